@@ -1,0 +1,37 @@
+#include "common/per_field.h"
+#include "common/textutil.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvel;
+
+TEST(TextUtil, UpperCasingKeepsDotlessAndDotted)
+{
+    EXPECT_EQ(upper("istanbul"), "ISTANBUL");
+    EXPECT_EQ(upper("\xE7\xF0\xFD\xF6\xFE\xFC"), "\xC7\xD0I\xD6\xDE\xDC");
+    EXPECT_EQ(upper("\xDD"), "\xDD"); // İ stays
+}
+
+TEST(TextUtil, TrimAndCompare)
+{
+    EXPECT_EQ(trim("  a b  "), "a b");
+    EXPECT_EQ(trim("   "), "");
+    EXPECT_TRUE(equalsIgnoreCase("abc\xFE", "ABC\xDE"));
+    EXPECT_FALSE(equalsIgnoreCase("abc", "abcd"));
+    EXPECT_EQ(safeMid("abc", 5, 2), "");
+    EXPECT_EQ(safeMid("abc", 1, 9), "bc");
+}
+
+TEST(PerField, WritesBeyondTheRoomVanish)
+{
+    PerField<int> t;
+    t.set(1, 5);
+    t.set(500, 7);
+    t.set(501, 9);
+    t.at(0) = 3;
+    EXPECT_EQ(t[1], 5);
+    EXPECT_EQ(t[500], 7);
+    EXPECT_EQ(t[501], 0);
+    EXPECT_EQ(t[0], 0);
+    EXPECT_EQ(t[-4], 0);
+}
