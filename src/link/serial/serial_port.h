@@ -1,0 +1,31 @@
+#pragma once
+// The serial port as the command link uses it. The Qt implementation opens port n as
+// the entry "COMn" in the program folder when it exists (a device or a link to one),
+// else the system's port n. Bytes are Windows-1254 text.
+#include <string>
+
+namespace tarvel {
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    virtual void setPortNumber(int n) = 0;
+    virtual int portNumber() const = 0;
+    virtual bool open() = 0; // 38400 baud
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    virtual void setRtsHandshaking(bool on) = 0;
+    virtual void setRts(bool on) = 0;
+    virtual void clearBuffers() = 0;
+    // Modem lines the device cannot report count as up.
+    virtual bool dsr() = 0;
+    virtual bool cts() = 0;
+    virtual bool write(const std::string& bytes) = 0;
+    virtual int inBufferCount() = 0;       // bytes waiting
+    virtual std::string readAll() = 0;     // all waiting bytes
+    virtual std::string read(int n) = 0;   // exactly n waiting bytes (fewer if fewer wait)
+    // Waits up to ms milliseconds for new bytes without spinning; true when some came.
+    virtual bool waitForBytes(int ms) = 0;
+};
+
+} // namespace tarvel

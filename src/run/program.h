@@ -1,0 +1,54 @@
+#pragma once
+// Everything a reading run works on: the settings, the layout, the run tables and the
+// run state. One object owns them; the window and the terminal front end each hold
+// one, and the run's routines take it by reference.
+#include "common/per_field.h"
+#include "run/layout.h"
+#include "settings/settings.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tarvel {
+
+struct RunTables {
+    PerField<std::string> AlanDegeri;  // the current sheet's values
+    PerField<std::string> SabitDeger;  // fixed values, kind "H" alphabets
+    PerField<std::string> ArtanNumara; // next counter values
+    PerField<std::string> DurDegeri;   // stop values
+};
+
+struct RunState {
+    int16_t DurIstegi = 0;
+    // Counters are 32-bit so data files of more than 32767 records continue correctly.
+    int32_t OkunanSayisi = 0;
+    int32_t KagitSayisi = 0;
+    int32_t HataliSayisi = 0;
+    int32_t BeklemeSiniri = 1000;
+    int16_t TikSayaci = 0;
+    bool HamGoster = false;
+    std::string fmt_dosya;
+    std::string DosyaAdi;
+
+    // Per sheet.
+    bool KagitGecerli = true;
+    std::string HataliPencereler;
+    std::array<bool, 91> GrupBayraklari{};
+    int32_t BaskiSiraNo = 1;
+
+    // USB set-up results.
+    std::string MakineAdi;
+    bool ArkaSensorVar = false;
+};
+
+struct Program {
+    std::filesystem::path folder; // the program folder
+    Settings settings;
+    Layout layout;
+    RunTables tables;
+    RunState state;
+};
+
+} // namespace tarvel
