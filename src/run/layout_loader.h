@@ -1,0 +1,38 @@
+#pragma once
+// Reading a layout file (.fmt) into the Layout tables, and the preview of a layout in
+// the main window's picture.
+#include "common/operator.h"
+#include "run/layout.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+enum class LoadResult { Loaded, Refused }; // Refused: UTF-8 byte-order mark (message shown)
+
+// Sends one field's window to a serial reader: the window text and its shape letter.
+using WindowHook = std::function<void(const std::string& Win, const std::string& Tip)>;
+
+// Loads fmt_dosya (a path) into layout; window, when set, is called per field as the
+// serial reader needs. An empty hook sends nothing.
+LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
+                    const WindowHook& window);
+
+// The preview of the layout named combo1Text in folder: clears the picture, reads
+// threshold and direction, fills OnizlemeAlani and draws the purple points through
+// op.plot (mirrored for "T"). Names that are not plain file names are ignored.
+void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Text, Layout& layout,
+               Operator& op);
+
+// Plots one field's cells from OnizlemeAlani in a colour (used by prompts and
+// validation highlights).
+void plotField(const Layout& layout, int field, Rgb colour, Operator& op);
+
+// A layout name usable as a file name in the program folder: no path separator ('/' or
+// '\\'), no "..", not absolute, not empty.
+bool isPlainLayoutName(std::string_view name);
+
+} // namespace tarvel
