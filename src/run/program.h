@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 namespace tarvel {
 
@@ -18,6 +19,11 @@ struct RunTables {
     PerField<std::string> SabitDeger;  // fixed values, kind "H" alphabets
     PerField<std::string> ArtanNumara; // next counter values
     PerField<std::string> DurDegeri;   // stop values
+    // The known values of kind "G" fields (the hidden list List1), kept by their
+    // upper-cased text: the list's exact-match search ignores letter case, and a hash
+    // set keeps the look-up fast for data files of a million records. Never emptied
+    // while the program runs. Use knownValueAdd/knownValueHas (run/output_files.h).
+    std::unordered_set<std::string> KayitliDegerler;
 };
 
 struct RunState {
@@ -37,6 +43,13 @@ struct RunState {
     std::string HataliPencereler;
     std::array<bool, 91> GrupBayraklari{};
     int32_t BaskiSiraNo = 1;
+    // Set false by Reader before every readSheet(). A cycle that returns
+    // SheetOutcome::Faulty after it has filled AlanDegeri (the USB barcode of only "0")
+    // sets it true; otherwise the error record is written with every field as error
+    // marks instead of the previous sheet's values.
+    bool fieldsDecoded = false;
+    // Check6 "Görünsün" (field names in the sheet display); read for every sheet.
+    bool AlanAdlariGoster = false;
 
     // USB set-up results.
     std::string MakineAdi;

@@ -1,0 +1,50 @@
+#pragma once
+// What the reading run needs from the readers, so that Reader runs the same against
+// the real USB and serial links (StandardReaderLink) and against scripted ones in
+// tests. The driver decides when to call what (by the connection and reader maker);
+// a link only carries the call out.
+#include "run/sheet_cycle.h"
+
+#include <memory>
+#include <string>
+
+namespace tarvel {
+
+class ReaderLink {
+public:
+    virtual ~ReaderLink() = default;
+
+    // The serial port of "Com1", "Com2" and "USB 731" (the Read command's preparation;
+    // "USB 731" is port 5). The port stays open between runs.
+    virtual bool serialPortOpen() = 0;
+    virtual void setSerialPortNumber(int n) = 0;
+    virtual void openSerialPort() = 0;
+
+    // Connecting at the start of a run. Both may end the program (ProgramEnd) after
+    // their own message and closing what they opened.
+    virtual void USB_Hazirla() = 0;
+    virtual void Port_Kontrol() = 0;
+
+    // Sends one field's reading window to a serial reader while the layout loads.
+    // The driver calls it only for "Sekonic" on a serial connection.
+    virtual void Window(const std::string& Win, const std::string& Tip) = 0;
+
+    // One command with CR appended; false when the port did not take it (after the
+    // link's own question, which may end the program).
+    virtual bool Port_Yaz(const std::string& command) = 0;
+
+    // OMRAPI calls the driver makes whatever the connection; results are not used.
+    virtual void OMR_EjectSheet(int destination) = 0;
+    virtual void OMR_MoveHopper(int code) = 0;
+    // The barcode set-up before the first sheet: reader unit 1, an area record with
+    // every member zero, read type 25.
+    virtual void setUpBarcode() = 0;
+
+    // The reading cycle of this run, made after the prompts and before the first sheet:
+    // the USB cycle for "Sekonic" on "USB", the serial cycle otherwise. The driver has
+    // already set BaskiSiraNo to 1 and made the barcode set-up; the cycle's
+    // beforeFirstSheet() must not repeat them.
+    virtual std::unique_ptr<SheetCycle> makeSheetCycle() = 0;
+};
+
+} // namespace tarvel
