@@ -11,12 +11,16 @@ namespace tarvel::sim {
 
 // Highest column a grid line may describe.
 inline constexpr int kDeckColumns = 48;
+// Most timing lines one face may have (grid rows or "lines N").
+inline constexpr int kDeckMaxLines = 9999;
 
 struct DeckSheet {
     std::string status;                 // as written after "status" (empty: not given)
     std::optional<int> lines;           // "lines N"
     std::optional<std::string> barcode; // "barcode TEXT", the rest of the line as written
-    std::vector<std::vector<uint8_t>> front, back; // grid rows: levels of columns 1..n (0..35)
+    // Grid rows, line 1 first: levels of columns 1..n (0..35). Grid lines before any
+    // "front" or "back" of a sheet belong to the front face.
+    std::vector<std::vector<uint8_t>> front, back;
 
     // Timing lines the reader reports for the front face: "lines" or the grid rows.
     int frontLines() const;
