@@ -1,0 +1,1 @@
+#include "decode/decoders.h"
