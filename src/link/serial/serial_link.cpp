@@ -1,0 +1,156 @@
+#include "link/serial/serial_link.h"
+
+#include "common/program_end.h"
+#include "common/textutil.h"
+
+#include <thread>
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Alm\xFDyor. Devam Edilecek mi?";
+constexpr const char* kNoktaHatasi = "Ba\xF0lant\xFD Noktas\xFD Hatas\xFD";
+constexpr const char* kNoktayiKontrol = "Ba\xF0lant\xFD noktas\xFDn\xFD kontrol edin";
+
+// Slice of the blocking waits, so that the window's events are served in between.
+constexpr int kSliceMs = 50;
+
+std::string cmd(char c, const char* rest)
+{
+    return std::string(1, c) + rest;
+}
+
+} // namespace
+
+int serialPortNumber(const Settings& settings)
+{
+    switch (settings.Baglanti) {
+    case 0:
+    case 1:
+        return settings.PortNo != 1 ? settings.PortNo : settings.Baglanti + 1;
+    case 3:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+SerialLink::SerialLink(SerialPort& port, Operator& op, const Settings& settings,
+                       CloseFiles closeFiles)
+    : m_port(port), m_op(op), m_settings(settings), m_closeFiles(std::move(closeFiles))
+{
+}
+
+void SerialLink::closeFiles()
+{
+    if (m_closeFiles) m_closeFiles();
+}
+
+void SerialLink::endProgram(const std::string& reason)
+{
+    m_port.close();
+    closeFiles();
+    throw ProgramEnd{reason};
+}
+
+bool SerialLink::Port_Yaz(const std::string& gonder)
+{
+    if (m_port.write(gonder + ctl::CR)) return true;
+    if (m_op.question(kKomutAlmiyor, Buttons::YesNo) == Answer::No)
+        endProgram("the reader takes no command");
+    m_port.close();
+    m_port.open();
+    Port_Kontrol();
+    return false;
+}
+
+std::string SerialLink::Okut(const std::string&)
+{
+    std::string text = trim(m_port.readAll());
+    while (m_port.inBufferCount() > 0) text += trim(m_port.readAll());
+    return text;
+}
+
+bool SerialLink::Reset()
+{
+    m_port.setRtsHandshaking(true);
+    m_port.setRts(true);
+    m_port.clearBuffers();
+    if (!m_port.dsr() || !m_port.cts()) {
+        m_port.close();
+        return false;
+    }
+    m_port.write(std::string{ctl::CAN, ctl::CR});
+
+    // The reader answers one byte. One that stays silent past the limit counts as a
+    // reader that does not answer.
+    const auto deadline = std::chrono::steady_clock::now() + resetAnswerLimit;
+    while (m_port.inBufferCount() < 1) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_port.close();
+            return false;
+        }
+        m_op.pumpEvents();
+        m_port.waitForBytes(kSliceMs);
+    }
+    // The first byte decides; anything that came with it is taken too, so that it
+    // cannot be mistaken for the answer to a later command.
+    const std::string answer = m_port.readAll();
+    if (answer.empty() || answer[0] != ctl::ACK) {
+        m_op.message(kNoktaHatasi);
+        m_port.close();
+        return false;
+    }
+
+    if (m_settings.Barkod == 1) {
+        Port_Yaz(cmd(ctl::DC3, "BA01"));
+        Port_Yaz(cmd(ctl::DC3, "BA10999000"));
+    }
+    const std::string slashStar{ctl::STX, '/', ctl::CR, '*'};
+    if (!Port_Yaz(cmd(ctl::DLE, "S"))) return false;
+    if (!Port_Yaz(slashStar)) return false;
+    if (!Port_Yaz(cmd(ctl::DLE, "Q"))) return false;
+    if (!Port_Yaz(cmd(ctl::DC3, "M1") + m_settings.BeklemeSuresi)) return false;
+    if (!m_settings.CiftYuzlu) return true;
+    if (!Port_Yaz(std::string("/") + ctl::DLE + "S")) return false;
+    if (!Port_Yaz(slashStar)) return false;
+    return Port_Yaz(std::string("/") + ctl::DLE + "Q");
+}
+
+bool SerialLink::Port_Kontrol()
+{
+    if (!m_port.isOpen()) m_port.open();
+    if (Reset()) return true;
+    m_op.message(kNoktayiKontrol);
+    endProgram("the reader does not answer the reset");
+}
+
+void SerialLink::Window(std::string Win, const std::string& Sekili)
+{
+    Win += Sekili == "K" ? "122" : "112";
+    std::string head{ctl::DLE, 'W'};
+    if (!Win.empty() && Win[0] == '/') {
+        head = "/" + head;
+        Win.erase(0, 1);
+    }
+    Port_Yaz(head);
+    std::this_thread::sleep_for(windowPause);
+    Port_Yaz(ctl::STX + Win);
+}
+
+void SerialLink::prepareRead()
+{
+    if (m_settings.Baglanti == 0 || m_settings.Baglanti == 1) {
+        if (!m_port.isOpen()) m_port.setPortNumber(serialPortNumber(m_settings));
+        if (!m_port.isOpen()) m_port.open();
+    }
+}
+
+bool SerialLink::startRun()
+{
+    if (m_settings.Baglanti == 3) m_port.setPortNumber(5);
+    return Port_Kontrol();
+}
+
+} // namespace tarvel
