@@ -21,13 +21,20 @@ class OmrApi {
 public:
     static constexpr int32_t kNotReceived = -0x7FFFFFFF;
 
+    enum class Search {
+        Everywhere,        // the program folder, beside the executable, the system path
+        ProgramFolderOnly, // only the program folder (tests of a missing library)
+    };
+
     // libraryFolder: the program folder, searched first.
-    explicit OmrApi(std::filesystem::path libraryFolder);
+    explicit OmrApi(std::filesystem::path libraryFolder, Search search = Search::Everywhere);
     ~OmrApi();
     OmrApi(const OmrApi&) = delete;
     OmrApi& operator=(const OmrApi&) = delete;
 
     bool loaded(); // binds on first use
+    // The file the library was loaded from; empty when none could be loaded.
+    std::filesystem::path libraryPath();
 
     int32_t OMR_OpenDeviceUSB();
     int32_t OMR_CloseDevice();
@@ -51,6 +58,9 @@ public:
     int32_t OMR_SetBarCodeReadType(int32_t type);
     int32_t OMR_FeedSheet();
     int32_t OMR_GetStatus();
+    // The library is never given room for less than 48 bytes per line asked for: when
+    // bufferSize is smaller it writes into a scratch buffer of which bufferSize bytes
+    // are kept.
     int32_t OMR_GetMarks(int32_t side, IsaretBilgisiBlock& info, uint8_t* buffer, size_t bufferSize);
     int32_t OMR_GetBarcodeInfo(int16_t a, int16_t b);
     // The record holds the one-character text "e"; length is the bytes wanted.
