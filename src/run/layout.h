@@ -41,6 +41,9 @@ struct Layout {
     PerField<std::string> AlanEtiketi;
     PerField<std::string> Win; // the window text built at load
     PerField<PreviewArea> OnizlemeAlani;
+    // Entries of OnizlemeAlani filled by the last preview: only these are drawn, so a
+    // shorter layout does not show the fields of the one previewed before it.
+    int16_t OnizlemeSayisi = 0;
 };
 
 } // namespace tarvel

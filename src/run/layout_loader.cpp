@@ -1,0 +1,374 @@
+#include "run/layout_loader.h"
+
+#include "common/numbers.h"
+#include "common/text1254.h"
+#include "common/textutil.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace tarvel {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr int kMaxPieces = 80;
+constexpr int kTwipsPerCell = 30;
+constexpr int kMirrorMargin = 150; // twips: a mirrored point is drawn this far from the edge
+constexpr Rgb kPreviewColour{128, 0, 128};
+
+// The whole file as bytes; nothing when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool isPureAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Layouts are Windows-1254. One saved by an editor as UTF-8 (without a mark) reads
+// the same once converted; text that is not valid UTF-8 is already single-byte.
+std::string toCp1254(std::string bytes)
+{
+    if (!isPureAscii(bytes) && isValidUtf8(bytes)) return utf8ToCp1254(bytes);
+    return bytes;
+}
+
+// Lines ended by CR LF; a lone CR or LF also ends a line, so a layout edited on
+// another system still loads. A last line without an ending counts.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : m_text(text) {}
+    bool next(std::string_view& line)
+    {
+        if (m_pos >= m_text.size()) return false;
+        const size_t end = m_text.find_first_of("\r\n", m_pos);
+        if (end == std::string_view::npos) {
+            line = m_text.substr(m_pos);
+            m_pos = m_text.size();
+            return true;
+        }
+        line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+// The values of a line, each closed by "=": value k (1-based) is values[k-1]. A line
+// that ends early leaves the later values empty. After the tenth "=" the rest of the
+// line is one text, "=" included.
+struct Values {
+    static constexpr int kCount = 10;
+    std::array<std::string_view, kCount> v{};
+    std::string_view rest;
+
+    std::string_view operator[](int k) const { return v[static_cast<size_t>(k - 1)]; }
+};
+
+Values splitValues(std::string_view line, int count)
+{
+    Values out;
+    size_t pos = 0;
+    for (int k = 0; k < count; ++k) {
+        const size_t eq = line.find('=', pos);
+        if (eq == std::string_view::npos) {
+            out.v[static_cast<size_t>(k)] = line.substr(pos);
+            return out;
+        }
+        out.v[static_cast<size_t>(k)] = line.substr(pos, eq - pos);
+        pos = eq + 1;
+    }
+    out.rest = line.substr(pos);
+    return out;
+}
+
+// "At least two digits": one character gets a leading "0".
+std::string twoDigits(int64_t n)
+{
+    std::string t = decimalText(n);
+    if (t.size() < 2) t.insert(t.begin(), '0');
+    return t;
+}
+
+// A number kept in a text table: whole numbers as plain digits, anything beyond as
+// its shortest general form, so that reading it back gives the same number.
+std::string numberText(double n)
+{
+    if (std::fabs(n) < 1e15) return decimalText(static_cast<int64_t>(n));
+    std::array<char, 32> buf{};
+    std::snprintf(buf.data(), buf.size(), "%.15g", n);
+    return buf.data();
+}
+
+// "number": the leading numeric part, rounded, halves to the even neighbour.
+double number(std::string_view text) { return roundHalfEven(leadingNumber(text)); }
+
+void setInt16(PerField<int16_t>& table, int i, std::string_view text)
+{
+    if (auto v = textToInt16(text)) table.set(i, *v);
+}
+
+// The threshold is kept as hexadecimal text; a value that is no number leaves the
+// threshold as it was.
+void readThreshold(std::string_view text, std::string& KoyulukEsigi)
+{
+    const auto n = wholeNumber(text);
+    if (!n) return;
+    if (auto v = toInt32(*n)) KoyulukEsigi = hexText(*v);
+}
+
+bool hasNonBlank(std::string_view text)
+{
+    return text.find_first_not_of(' ') != std::string_view::npos;
+}
+
+int floorDiv(int a, int b)
+{
+    int q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
+
+// The cells of one rectangle, as points in twips; mirrored in both directions for a
+// sheet read the other way round. Only cells whose point lies on the picture are
+// visited, so a rectangle of absurd size costs no more than the picture holds.
+void plotArea(const PreviewArea& a, bool mirrored, Rgb colour, Operator& op)
+{
+    const int width = op.previewWidthTwips();
+    const int height = op.previewHeightTwips();
+    if (width < 0 || height < 0) return;
+    const int shift = mirrored ? -kMirrorMargin : 0;
+    // Visible: 0 <= 30*c (+ shift) <= size, for the unmirrored and the mirrored form alike.
+    const int colLo = ceilDiv(shift, kTwipsPerCell);
+    const int colHi = floorDiv(width + shift, kTwipsPerCell);
+    const int rowLo = ceilDiv(shift, kTwipsPerCell);
+    const int rowHi = floorDiv(height + shift, kTwipsPerCell);
+    const int r0 = std::max(a.v1, rowLo), r1 = std::min(a.v2, rowHi);
+    const int c0 = std::max(a.v3, colLo), c1 = std::min(a.v4, colHi);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if (mirrored)
+                op.plot(width - kTwipsPerCell * c - kMirrorMargin,
+                        height - kTwipsPerCell * r - kMirrorMargin, colour);
+            else
+                op.plot(kTwipsPerCell * c, kTwipsPerCell * r, colour);
+        }
+    }
+}
+
+// Texts of the refusals, written once in UTF-8 and handed over in the code page.
+std::string refusalUtf8Mark()
+{
+    return utf8ToCp1254("Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
+                        "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin.");
+}
+std::string refusalUnreadable() { return utf8ToCp1254("Form dosyası okunamadı."); }
+
+void loadField(int i, std::string_view line, Layout& L, const WindowHook& window)
+{
+    const Values v = splitValues(line, Values::kCount);
+
+    // Value 1: a leading "/" marks a field on the back of the sheet.
+    std::string_view v1 = v[1];
+    const bool back = !v1.empty() && v1.front() == '/';
+    if (back) {
+        v1.remove_prefix(1);
+        if (L.ArkaYuzBasi == 0) L.ArkaYuzBasi = static_cast<int16_t>(i);
+    }
+    setInt16(L.x1, i, v1);
+    setInt16(L.x2, i, v[2]);
+    setInt16(L.y1, i, v[3]);
+    setInt16(L.y2, i, v[4]);
+
+    // Value 6: shape letter, then the spacing as a number in the next two characters.
+    const std::string_view v6 = v[6];
+    L.Dizilis.set(i, upper(safeMid(v6, 0, 1)));
+    const std::string& shape = L.Dizilis[i];
+    std::string rowSpacing = "01", colSpacing = "01";
+    if (v6.size() > 1) {
+        if (auto n = textToInt16(safeMid(v6, 1, 2))) {
+            const int16_t spacing = static_cast<int16_t>(*n + 1);
+            L.Araligi.set(i, spacing);
+            (shape == "D" ? rowSpacing : colSpacing) = twoDigits(spacing);
+        }
+    } else {
+        L.Araligi.set(i, 0);
+    }
+
+    // The reading window: the rectangle as the reader takes it, read back at fixed places.
+    std::string win;
+    win.reserve(16);
+    win += v1;
+    win += twoDigits(int64_t{L.x2[i]} - L.x1[i] + 1);
+    win += rowSpacing;
+    win += v[3];
+    win += twoDigits(int64_t{L.y2[i]} - L.y1[i] + 1);
+    win += colSpacing;
+
+    if (shape == "D") {
+        L.Tip.set(i, "H");
+        L.AlanUzunlugu.set(i, number(safeMid(win, 8, 2)));
+    } else if (shape == "Y") {
+        L.Tip.set(i, "T");
+        L.AlanUzunlugu.set(i, number(safeMid(win, 2, 2)));
+    } else if (shape == "K") {
+        L.Tip.set(i, "K");
+        L.AlanUzunlugu.set(i, 1);
+    }
+    const std::string recordWidth =
+        L.Tip[i] == "H" ? numberText(L.AlanUzunlugu[i]) : numberText(number(safeMid(win, 2, 2)));
+    if (back) win.insert(win.begin(), '/');
+    // The reader gets the decoder letter of the shape, before the kind may change it.
+    if (window) window(win, L.Tip[i]);
+    L.Win.set(i, win);
+    L.KayitUzunlugu.set(i, recordWidth);
+
+    // Value 7: the characters, or pieces each closed by "~".
+    const std::string_view harf = v[7];
+    L.Harf.set(i, std::string(harf));
+    if (harf.find('~') != std::string_view::npos) {
+        size_t longest = 0, pos = 0;
+        for (int piece = 0; piece < kMaxPieces; ++piece) {
+            const size_t tilde = harf.find('~', pos);
+            if (tilde == std::string_view::npos) break;
+            longest = std::max(longest, tilde - pos);
+            pos = tilde + 1;
+        }
+        L.EnUzunParca.set(i, decimalText(static_cast<int64_t>(longest)));
+    }
+
+    // Value 8: the kind; only capitals act here.
+    const std::string_view kind = v[8];
+    L.AlanTuru.set(i, std::string(kind));
+    const char k = kind.empty() ? '\0' : kind.front();
+    if (k == 'C' || k == 'N' || k == 'I') L.Tip.set(i, "C");
+    if (k == 'M') L.Tip.set(i, "M");
+    if (k == '\xDD' && shape == "Y") L.Tip.set(i, "C"); // capital dotted I
+    if (k == '\xDD' && shape == "D") L.Tip.set(i, "M");
+    if (k == 'F') L.KayitUzunlugu.set(i, "2");
+
+    // Values 9 and 10: name and bounds; the label may follow after the tenth "=".
+    if (!v[9].empty()) {
+        L.AltSinir.set(i, numberText(number(v[9])));
+        L.AlanAdi.set(i, std::string(v[9]));
+    }
+    if (!v[10].empty()) L.UstSinir.set(i, numberText(number(v[10])));
+    L.AlanEtiketi.set(i, std::string(v[10]));
+    if (hasNonBlank(v.rest)) L.AlanEtiketi.set(i, std::string(v.rest));
+}
+
+} // namespace
+
+bool isPlainLayoutName(std::string_view name)
+{
+    if (name.empty()) return false;
+    if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    return !std::filesystem::path(name).is_absolute();
+}
+
+LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
+                    const WindowHook& window)
+{
+    auto bytes = readFile(fmt_dosya);
+    if (!bytes) {
+        op.message(refusalUnreadable(), Icon::Exclamation);
+        return LoadResult::Refused;
+    }
+    if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        op.message(refusalUtf8Mark(), Icon::Exclamation);
+        return LoadResult::Refused;
+    }
+    const std::string text = toCp1254(std::move(*bytes));
+    Lines lines(text);
+
+    op.setVisible("Text14", true);
+
+    std::string_view line;
+    if (!lines.next(line)) line = {};
+    const Values h = splitValues(line, 6);
+    if (auto n = textToInt16(trim(h[1]))) layout.CizgiSayisi = *n;
+    if (auto n = textToInt32(h[2])) layout.SutunSayisi = *n;
+    readThreshold(h[3], layout.KoyulukEsigi);
+    layout.OkumaYonu = std::string(h[4]);
+    layout.HataIsareti = h[5].empty() ? "*" : std::string(h[5]);
+    layout.BosIsareti = h[6].empty() ? " " : std::string(h[6]);
+
+    layout.ArkaYuzBasi = 0;
+    layout.AlanSayisi = 0;
+    // The tables hold 500 fields; lines beyond them are not loaded.
+    while (layout.AlanSayisi < kFieldSlots && lines.next(line) && !line.empty()) {
+        ++layout.AlanSayisi;
+        loadField(layout.AlanSayisi, line, layout, window);
+    }
+
+    // Names padded to one width, so that values line up after ": ".
+    size_t width = 0;
+    for (int i = 1; i <= layout.AlanSayisi; ++i) width = std::max(width, layout.AlanAdi[i].size());
+    for (int i = 1; i <= layout.AlanSayisi; ++i) {
+        std::string& name = layout.AlanAdi.at(i);
+        name.resize(std::max(width, name.size()), ' ');
+        name += ": ";
+    }
+    return LoadResult::Loaded;
+}
+
+void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Text, Layout& layout,
+               Operator& op)
+{
+    op.clearPreview();
+    if (!isPlainLayoutName(combo1Text)) return;
+    auto bytes = readFile(folder / (combo1Text + ".fmt"));
+    if (!bytes) return;
+    // A layout that the loader refuses is not drawn either.
+    if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;
+    const std::string text = toCp1254(std::move(*bytes));
+    Lines lines(text);
+
+    std::string_view line;
+    if (!lines.next(line)) line = {};
+    const Values h = splitValues(line, 4);
+    readThreshold(h[3], layout.KoyulukEsigi);
+    layout.OkumaYonu = std::string(h[4]);
+
+    int entries = 0;
+    while (lines.next(line) && !line.empty()) {
+        const Values v = splitValues(line, 4);
+        if (!v[1].empty() && v[1].front() == '/') continue; // back-side fields are not drawn
+        if (entries >= kFieldSlots) continue;
+        ++entries;
+        PreviewArea& a = layout.OnizlemeAlani.at(entries);
+        if (auto n = textToInt16(v[1])) a.v1 = *n;
+        if (auto n = textToInt16(v[2])) a.v2 = *n;
+        if (auto n = textToInt16(v[3])) a.v3 = *n;
+        if (auto n = textToInt16(v[4])) a.v4 = *n;
+    }
+    layout.OnizlemeSayisi = static_cast<int16_t>(entries);
+
+    for (int e = 1; e <= entries; ++e) plotField(layout, e, kPreviewColour, op);
+}
+
+void plotField(const Layout& layout, int field, Rgb colour, Operator& op)
+{
+    if (!PerField<PreviewArea>::inRange(field)) return;
+    plotArea(layout.OnizlemeAlani[field], layout.OkumaYonu == "T", colour, op);
+}
+
+} // namespace tarvel

@@ -1,0 +1,289 @@
+#include "settings/settings_file.h"
+
+#include "common/numbers.h"
+#include "common/textutil.h"
+#include "settings/settings_rules.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace tarvel {
+namespace {
+
+constexpr int kLines = 32;
+constexpr int kWaitCountMissing = 1000;
+constexpr int kWaitCountMax = 7200;
+
+// Lines ended by CR LF (a lone CR or LF also ends one); a last line without an ending
+// counts. Nothing once the file has ended.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : m_text(text) {}
+    std::optional<std::string_view> next()
+    {
+        if (m_pos >= m_text.size()) return std::nullopt;
+        const size_t end = m_text.find_first_of("\r\n", m_pos);
+        if (end == std::string_view::npos) {
+            const std::string_view line = m_text.substr(m_pos);
+            m_pos = m_text.size();
+            return line;
+        }
+        const std::string_view line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
+        return line;
+    }
+
+private:
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+// A number read from a line: the leading numeric part, rounded; 0 when there is none
+// or it is beyond 32 bits.
+int numberOf(std::string_view text) { return toInt32(leadingNumber(text)).value_or(0); }
+
+// The whole text is a whole number within 16 bits; otherwise nothing, and the mirror
+// keeps what it held.
+std::optional<int> wholeInt16(std::string_view text)
+{
+    const auto n = wholeNumber(text);
+    if (!n || std::floor(*n) != *n) return std::nullopt;
+    if (auto v = toInt16(*n)) return *v;
+    return std::nullopt;
+}
+
+// Line 7: the number as decimal digits, at least two characters ("5" gives "05").
+std::string waitText(std::string_view text)
+{
+    std::string t = decimalText(numberOf(text));
+    if (t.size() < 2) t.insert(t.begin(), '0');
+    return t;
+}
+
+// The panel as it stands before the file is read: "USB 731", "38400", "Yok",
+// "Hayır", "Hayır", "Sekonic", "Normal" selected, no language, port number and stop
+// count 0. Only values the file cannot set (out-of-range options, boxes given other
+// numbers, port and stop texts that are no whole number) keep these.
+Settings designState()
+{
+    Settings s;
+    s.Baglanti = 3;
+    s.Option4 = -1;
+    s.PortNo = 0;
+    s.DurSayisi = 0;
+    s.pauseIntervalMs = 1000;
+    return s;
+}
+
+// A box given 0 or 1 takes it; any other number leaves the box as it was.
+void setBox(int& box, int n)
+{
+    if (n == 0 || n == 1) box = n;
+}
+
+std::string oneLine(std::string_view text)
+{
+    std::string t;
+    t.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') t += c;
+    return t;
+}
+
+} // namespace
+
+Settings loadSettingsText(std::optional<std::string_view> content)
+{
+    Settings s = designState();
+    Lines lines(content.value_or(std::string_view{}));
+    // A line past the end of the file takes its missing value; a missing 0 or empty
+    // value is an empty text.
+    auto next = [&](std::string_view missing) -> std::string {
+        const auto line = lines.next();
+        return std::string(line ? *line : missing);
+    };
+
+    // Lines 1 to 5: option groups; 4 runs the double-sided machine rule.
+    if (int n = numberOf(next("")); n >= 0 && n <= 3) selectOption1(s, n);
+    else selectOption1(s, 3);
+    if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, n);
+    if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, 3 - n);
+    if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, 5 - n);
+    if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, 7 - n);
+    s.CiftYuzlu = s.CiftYuzluMakine == 1 && s.CiftYuzluKagit == 1;
+
+    // Line 6: the whole line in the box; the extension in effect is its first three
+    // characters until the next OK.
+    {
+        const std::string t = next("dat");
+        setText1(s, t);
+        s.DosyaUzantisi = trim(safeMid(trim(t), 0, 3));
+    }
+    s.Text2 = waitText(next("00")); // line 7
+    s.BeklemeSuresi = s.Text2;
+    {
+        const int n = numberOf(next("")); // line 8
+        setCheck1(s, n != 0 ? 1 : 0);
+        s.KoyulukKullan = n;
+    }
+    s.Text3 = next(""); // line 9
+    s.KoyulukSiniri = numberOf(s.Text3);
+    {
+        const int n = numberOf(next("")); // line 10
+        s.HatadaDur = n;
+        s.Check2 = n >= 1 ? 1 : 0;
+    }
+    {
+        const auto n = wholeNumber(next("1000")); // line 11
+        const double r = n ? roundHalfEven(*n) : -1;
+        s.BeklemeSayisi = r >= 0 && r <= kWaitCountMax ? static_cast<int>(r) : kWaitCountMissing;
+    }
+    s.Barkod = numberOf(next("")) > 0 ? 1 : 0; // line 12
+    {
+        const int n = numberOf(next("")); // line 13
+        s.YaziciKullan = n;
+        s.Check4 = n >= 1 ? 1 : 0;
+    }
+    s.Text5 = next(""); // line 14
+    s.YaziciPozisyon = numberOf(s.Text5);
+    setBox(s.SiraNo, numberOf(next("")));    // line 15
+    setBox(s.Okundu, numberOf(next("")));    // line 16
+    setBox(s.TarihSaat, numberOf(next(""))); // line 17
+    // Line 18: the maker rule (Nanhao shows its groups and selects "USB").
+    if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, 9 - n);
+    setBox(s.SR410, numberOf(next(""))); // line 19
+    selectCombo3(s, next("02"));          // line 20
+    s.GeciciDiger = numberOf(next("")) >= 1 ? 1 : 0; // line 21
+    {
+        const int n = numberOf(next("1")); // line 22
+        selectOption3(s, n);
+        s.OkumaHizi = n;
+        // Read only here: a speed chosen in the panel applies from the next start.
+        s.pauseIntervalMs = n == 0 ? 1 : n == 1 ? 750 : 1000;
+    }
+    s.OkumaCizgisi = next("28"); // line 23
+    {
+        int box = s.AyirmaKullan; // line 24
+        setBox(box, numberOf(next("")));
+        setCheck9(s, box);
+    }
+    s.Ayirici = next(""); // line 25
+    s.Text11 = next("1"); // line 26
+    if (auto n = wholeInt16(s.Text11)) s.PortNo = *n;
+    {
+        const int n = numberOf(next("")); // line 27
+        selectOption4(s, n);
+        s.Lisan = n == 1 ? 1 : 0;
+    }
+    setBox(s.Okunmadi, numberOf(next("")));    // line 28
+    setBox(s.DosyaAdiBas, numberOf(next(""))); // line 29
+    s.Metin = next("");                         // line 30
+    s.Text13 = next("0");                       // line 31
+    if (auto n = wholeInt16(s.Text13)) s.DurSayisi = *n;
+    s.Combo1 = next(""); // line 32
+
+    Marka_Ayarla(s);
+    return s;
+}
+
+Settings loadSettings(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return loadSettingsText(std::nullopt);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return loadSettingsText(bytes);
+}
+
+std::string settingsText(Settings& s)
+{
+    std::string out;
+    out.reserve(512);
+    auto number = [&](int64_t n) { out += settingsNumber(n); out += "\r\n"; };
+    auto text = [&](std::string_view t) { out += oneLine(t); out += "\r\n"; };
+
+    number(s.Baglanti >= 0 && s.Baglanti <= 2 ? s.Baglanti : 3); // 1
+    number(s.OkumaSurati);                                        // 2
+    number(s.CiftCikisTepsisi);                                   // 3
+    number(s.CiftYuzluMakine);                                    // 4
+    if (s.CiftYuzluMakine != 1) s.CiftYuzluKagit = 0;              // 5: no paper side without the machine
+    s.CiftYuzlu = s.CiftYuzluMakine == 1 && s.CiftYuzluKagit == 1;
+    number(s.CiftYuzluKagit);
+    s.DosyaUzantisi = s.Text1; // 6
+    text(s.Text1);
+    s.BeklemeSuresi = waitText(s.Text2); // 7
+    text(s.BeklemeSuresi);
+    s.KoyulukKullan = s.Check1; // 8
+    number(s.Check1);
+    s.KoyulukSiniri = numberOf(s.Text3); // 9
+    text(s.Text3);
+    s.HatadaDur = s.Check2; // 10
+    number(s.Check2);
+    number(s.BeklemeSayisi); // 11
+    number(s.Barkod);        // 12
+    s.YaziciKullan = s.Check4; // 13
+    number(s.Check4);
+    s.YaziciPozisyon = numberOf(s.Text5); // 14
+    text(s.Text5);
+    number(s.SiraNo);      // 15
+    number(s.Okundu);      // 16
+    number(s.TarihSaat);   // 17
+    number(s.MarkaSecimi); // 18
+    number(s.SR410);       // 19
+    text(s.YildizAyari);   // 20
+    number(s.GeciciDiger); // 21
+    if (s.Option3 == 0 || s.Option3 == 1) s.OkumaHizi = s.Option3; // 22
+    number(s.OkumaHizi);
+    {
+        std::string t = oneLine(s.OkumaCizgisi); // 23: exactly two characters
+        t.resize(2, ' ');
+        text(t);
+    }
+    number(s.AyirmaKullan); // 24
+    text(s.Ayirici);        // 25
+    if (auto n = wholeInt16(s.Text11)) s.PortNo = *n; // 26
+    text(s.Text11);
+    s.Lisan = s.Option4 == 1 ? 1 : 0; // 27
+    number(s.Lisan);
+    number(s.Okunmadi);    // 28
+    number(s.DosyaAdiBas); // 29
+    text(s.Metin);         // 30
+    if (auto n = wholeInt16(s.Text13)) s.DurSayisi = *n; // 31
+    text(s.Text13);
+    text(s.Combo1); // 32
+
+    Marka_Ayarla(s);
+    return out;
+}
+
+bool saveSettings(const std::filesystem::path& file, Settings& s)
+{
+    const std::string content = settingsText(s);
+    // Written beside the file and moved over it, so a failed write never leaves a
+    // half-written settings file behind.
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarvel

@@ -1,0 +1,30 @@
+#pragma once
+// sekonic.ini: 32 positional lines, CR LF, Windows-1254. Loading never fails: a file
+// that cannot be read, or that ends early, gives the missing lines their default
+// values; nothing is ever shown to the operator about the file.
+#include "settings/settings.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+// Reads the file as start-up does: every line applied in order through the panel's
+// rules (maker, double-sided, extension, density, separator), the mirrors set, the
+// pause interval taken from line 22 and OkuyucuMarka set.
+Settings loadSettings(const std::filesystem::path& file);
+// The same from the file's bytes; nothing stands for a file that could not be opened.
+Settings loadSettingsText(std::optional<std::string_view> content);
+
+// The OK action's half that concerns the file: sets the mirrors from the controls
+// (and the double-sided paper to "Hayır" without a double-sided machine), then
+// returns the 32 lines as they are written.
+std::string settingsText(Settings& s);
+// settingsText written to the file, replacing it whole. The old file stays intact
+// when the new one cannot be written; the mirrors are set either way. Returns false
+// when the file could not be written.
+bool saveSettings(const std::filesystem::path& file, Settings& s);
+
+} // namespace tarvel
