@@ -1,7 +1,11 @@
 # tarvel_run: Reader and the Read command, output files, prompts and counters, the
 # sheet display text and the validation. No Qt.
 add_library(tarvel_run STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/fixed_values.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/fixed_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/output_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/validation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reading_run.cpp)
 target_include_directories(tarvel_run PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(tarvel_run PUBLIC tarvel_settings tarvel_common tarvel_link_usb
   PRIVATE tarvel_warnings)

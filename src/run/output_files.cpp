@@ -1,0 +1,301 @@
+#include "run/output_files.h"
+
+#include "common/numbers.h"
+#include "common/program_end.h"
+#include "common/textutil.h"
+#include "run/display_text.h"
+#include "run/fixed_values.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvel {
+
+namespace {
+
+std::string errorText(int err) { return std::strerror(err); }
+
+const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
+const char* const kAppendQuestion2 =
+    "Bu ka\xF0\xFDtlar \xF6nceden okutulan ka\xF0\xFDtlar\xFDn \xFCzerine eklensin mi?";
+const char* const kWriteError = "Dosya yazma hatas\xFD";
+
+[[noreturn]] void endProgram(Operator& op, OutputFiles& files, int which, const std::string& why)
+{
+    files.closeAll();
+    op.message(std::string(kWriteError) + " " + std::to_string(which) + " " + why);
+    throw ProgramEnd{"output file cannot be opened"};
+}
+
+void showErrorCounter(Operator& op, bool visible)
+{
+    op.setVisible("Label2(2)", visible);
+    op.setVisible("Label2(3)", visible);
+}
+
+// Opens the data file and, with a second tray, the error file; the error's
+// description when one of them fails.
+std::optional<std::string> openBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode,
+                                    Operator& op)
+{
+    std::optional<std::string> err = files.data.open(p.state.DosyaAdi, mode);
+    const bool tray = p.settings.CiftCikisTepsisi == 1;
+    if (tray && !err) err = files.error.open(p.state.DosyaAdi + ".hat", mode);
+    showErrorCounter(op, tray);
+    return err;
+}
+
+struct ReadBack {
+    int32_t lines = 0;
+    std::string last;
+};
+
+// Reads an existing data file in large blocks: counts its lines, collects the kind "G"
+// values into the known-values list, and keeps the last line (only the last line's
+// values and counters survive the read-back, so only it is split in full).
+ReadBack readBack(Program& p, const std::string& path)
+{
+    ReadBack rb;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return rb;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return rb;
+
+    struct Slice {
+        size_t offset, width;
+    };
+    std::vector<Slice> gFields;
+    size_t offset = 0;
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i) {
+        const size_t w = recordWidth(p.layout, i);
+        if (kindLetter(p.layout, i) == 'G') gFields.push_back({offset, w});
+        offset += w;
+    }
+
+    std::string key;
+    auto handle = [&](std::string_view line) {
+        ++rb.lines;
+        for (const Slice& s : gFields) {
+            const std::string_view v = safeMid(line, s.offset, s.width);
+            key.assign(v);
+            for (char& c : key) c = upperChar(c);
+            if (!p.tables.KayitliDegerler.contains(key)) p.tables.KayitliDegerler.insert(key);
+        }
+        rb.last.assign(line);
+    };
+
+    std::vector<char> buf(size_t{1} << 20);
+    std::string carry;
+    bool afterCr = false; // the previous block ended with CR: a leading LF belongs to it
+    for (;;) {
+        const ssize_t got = ::read(fd, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        const char* b = buf.data();
+        const char* end = b + got;
+        const char* s = b;
+        if (afterCr && *s == '\n') ++s;
+        afterCr = false;
+        for (const char* c = s; c < end; ++c) {
+            if (*c != '\r' && *c != '\n') continue;
+            if (carry.empty()) {
+                handle(std::string_view(s, static_cast<size_t>(c - s)));
+            } else {
+                carry.append(s, c);
+                handle(carry);
+                carry.clear();
+            }
+            if (*c == '\r') {
+                if (c + 1 < end && c[1] == '\n') ++c;
+                else if (c + 1 == end) afterCr = true;
+            }
+            s = c + 1;
+        }
+        carry.append(s, end);
+    }
+    if (!carry.empty()) handle(carry);
+    ::close(fd);
+    return rb;
+}
+
+void splitIntoFields(Program& p, std::string_view line)
+{
+    size_t pos = 0;
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i) {
+        const size_t w = recordWidth(p.layout, i);
+        p.tables.AlanDegeri.set(i, std::string(safeMid(line, pos, w)));
+        pos += w;
+    }
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i)
+        if (kindLetter(p.layout, i) == 'R')
+            p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
+}
+
+} // namespace
+
+std::optional<std::string> RecordFile::open(const std::string& path, Mode mode)
+{
+    close();
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return errorText(errno);
+    m_fd = fd;
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordFile::writeLine(std::string_view line)
+{
+    if (m_fd < 0) return errorText(EBADF);
+    std::string out;
+    out.reserve(line.size() + 2);
+    out.append(line);
+    out.append("\r\n");
+    struct stat st{};
+    const bool sized = ::fstat(m_fd, &st) == 0;
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::write(m_fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            // Never leave part of a line behind: the file ends with its last whole record.
+            if (done > 0 && sized && S_ISREG(st.st_mode)) {
+                if (::ftruncate(m_fd, st.st_size) != 0) { /* the error below says enough */ }
+            }
+            return errorText(err);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return std::nullopt;
+}
+
+void RecordFile::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+bool knownValueHas(const Program& p, std::string_view value)
+{
+    return p.tables.KayitliDegerler.contains(upper(value));
+}
+
+void knownValueAdd(Program& p, std::string_view value)
+{
+    p.tables.KayitliDegerler.insert(upper(value));
+}
+
+size_t recordWidth(const Layout& layout, int field)
+{
+    const double w = roundHalfEven(leadingNumber(layout.KayitUzunlugu[field]));
+    if (!(w > 0)) return 0;
+    return w > 1e9 ? size_t{1000000000} : static_cast<size_t>(w);
+}
+
+void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(p.state.DosyaAdi), ec)) {
+        if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
+            endProgram(op, files, 1, *err);
+        p.state.KagitSayisi = 0;
+    } else {
+        const ReadBack rb = readBack(p, p.state.DosyaAdi);
+        splitIntoFields(p, rb.last);
+        p.state.KagitSayisi = rb.lines;
+        op.setText("Label8", lastRecordPanelText(p.layout, rb.last));
+        op.setText("Label14", decimalText(rb.lines));
+        const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" +
+                                         kAppendQuestion2,
+                                     Buttons::YesNoCancel, Icon::Stop);
+        if (a == Answer::Yes) {
+            if (auto err = openBoth(p, files, RecordFile::Mode::Append, op))
+                endProgram(op, files, 2, *err);
+        } else if (a == Answer::No) {
+            if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
+                endProgram(op, files, 3, *err);
+            p.state.KagitSayisi = 0;
+        } else {
+            files.closeAll();
+            throw ProgramEnd{"Cancel to the append question"};
+        }
+    }
+    op.setText("Label2(0)", decimalText(p.state.KagitSayisi));
+    op.setText("Label2(3)", decimalText(p.state.HataliSayisi));
+}
+
+std::string recordLine(const Program& p, bool separators)
+{
+    std::string out;
+    const int n = p.layout.AlanSayisi;
+    for (int i = 1; i <= n; ++i) {
+        if (kindLetter(p.layout, i) == 'Q') continue;
+        out += p.tables.AlanDegeri[i];
+        if (separators && i != n) out += p.settings.Ayirici;
+    }
+    return out;
+}
+
+void applyBlankRule(Program& p)
+{
+    for (int b = 0; b <= 5; ++b) {
+        if (p.tables.AlanDegeri[344 + b] != "E") continue;
+        for (int f = 24 + b; f <= 336 + b; f += 8) p.tables.AlanDegeri.set(f, " ");
+    }
+}
+
+bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& display)
+{
+    display.start(p);
+    applyBlankRule(p);
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i)
+        if (kindLetter(p.layout, i) != 'Q') display.addField(p, i);
+    const std::string line = recordLine(p, p.settings.AyirmaKullan == 1);
+    if (auto err = files.data.writeLine(line)) {
+        op.message(std::string(kWriteError) + " " + *err);
+        return false;
+    }
+    display.finish(op);
+    ++p.state.KagitSayisi;
+    op.setText("Label2(0)", decimalText(p.state.KagitSayisi));
+    return true;
+}
+
+bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
+{
+    bool written = true;
+    if (files.error.isOpen()) {
+        if (auto err = files.error.writeLine(recordLine(p, false))) {
+            op.message(std::string(kWriteError) + " " + *err);
+            written = false;
+        }
+    }
+    if (written) {
+        ++p.state.HataliSayisi;
+        op.setText("Label2(3)", decimalText(p.state.HataliSayisi));
+    }
+    if (p.settings.isSekonic()) {
+        // The sheet goes to the reject tray even when its record could not be written.
+        if (p.settings.isUsb()) link.OMR_EjectSheet(2);
+        else if (p.settings.SR410 != 1) link.Port_Yaz("\x13R05");
+        if (written && p.settings.HatadaDur == 1 && !p.state.HataliPencereler.empty())
+            op.message(p.state.HataliPencereler + " nolu pencere(ler)de hata var!");
+    }
+    return written;
+}
+
+void markUndecodedSheet(Program& p)
+{
+    const std::string& mark = p.layout.HataIsareti;
+    const char c = mark.empty() ? '*' : mark[0];
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i)
+        if (kindLetter(p.layout, i) != 'Q')
+            p.tables.AlanDegeri.set(i, std::string(recordWidth(p.layout, i), c));
+}
+
+} // namespace tarvel

@@ -1,0 +1,250 @@
+#include "run/reading_run.h"
+
+#include "common/numbers.h"
+#include "common/textutil.h"
+#include "run/display_text.h"
+#include "run/fixed_values.h"
+#include "run/layout_loader.h"
+#include "run/output_files.h"
+#include "run/validation.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace tarvel {
+
+namespace {
+
+const char* const kLayoutMissingTr =
+    "Dosya bulunamad\xFD. L\xFCtfen ba\xFEka dosya ismi girin ya da yeni form haz\xFDrlay\xFDn\xFDz.";
+const char* const kLayoutMissingEn = "File not found. Please select another one or create a new one";
+// The Nanhao maker has no USB reading cycle; rather than write empty records without
+// end, Read refuses that combination.
+const char* const kNanhaoUsb =
+    "Nanhao okuyucu USB ba\xF0lant\xFDs\xFDyla okunamaz. L\xFCtfen ayarlardan Com1, Com2 "
+    "ya da USB 731 ba\xF0lant\xFDs\xFDn\xFD se\xE7iniz.";
+const char* const kNoCycle = "Bu ba\xF0lant\xFD i\xE7in okuma d\xF6ng\xFCs\xFC yok.";
+
+bool isNanhaoOnUsb(const Settings& s) { return !s.isSekonic() && s.isUsb(); }
+
+void enterFolder(const Program& p)
+{
+    if (p.folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(p.folder, ec);
+}
+
+std::filesystem::path inFolder(const Program& p, const std::string& name)
+{
+    return p.folder.empty() ? std::filesystem::path(name) : p.folder / name;
+}
+
+// Stopping on the stop request or the sheet limit.
+void stopRun(Program& p, OutputFiles& files, ReaderLink& link)
+{
+    p.state.DurIstegi = 0;
+    files.closeAll();
+    link.OMR_EjectSheet(1);
+    link.OMR_MoveHopper(0);
+}
+
+enum class SheetEnd { Counted, Skipped, EndRun };
+
+SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
+{
+    return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
+}
+
+SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
+                  OutputFiles& files, SheetDisplay& display)
+{
+    p.state.fieldsDecoded = false;
+    switch (cycle.readSheet()) {
+    case SheetOutcome::EndRun: return SheetEnd::EndRun;
+    case SheetOutcome::NextSheet: return SheetEnd::Skipped;
+    case SheetOutcome::Faulty:
+        p.state.KagitGecerli = false;
+        if (!p.state.fieldsDecoded) markUndecodedSheet(p);
+        return recordFaulty(p, op, files, link);
+    case SheetOutcome::Validate: break;
+    }
+    p.state.fieldsDecoded = true;
+    switch (validateSheet(p, op)) {
+    case SheetVerdict::Dropped: return SheetEnd::Skipped;
+    case SheetVerdict::Faulty: return recordFaulty(p, op, files, link);
+    case SheetVerdict::Completed: break;
+    }
+    switch (cycle.beforeRecord()) {
+    case SheetOutcome::NextSheet: return SheetEnd::Skipped;
+    case SheetOutcome::EndRun: return SheetEnd::EndRun;
+    case SheetOutcome::Faulty: p.state.KagitGecerli = false; break;
+    case SheetOutcome::Validate: break;
+    }
+    if (!p.state.KagitGecerli) return recordFaulty(p, op, files, link);
+    return KayitYaz(p, op, files, display) ? SheetEnd::Counted : SheetEnd::EndRun;
+}
+
+ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& files)
+{
+    Settings& set = p.settings;
+    RunState& s = p.state;
+    enterFolder(p);
+    p.tables.ArtanNumara.fill("1");
+    if (set.isSekonic()) {
+        if (set.isUsb()) {
+            link.USB_Hazirla();
+        } else {
+            if (set.Baglanti == 3) link.setSerialPortNumber(5);
+            link.Port_Kontrol();
+        }
+    }
+    enterFolder(p);
+    op.setText("Label13", titleStripText(s.DosyaAdi));
+
+    WindowHook hook;
+    if (set.isSekonic() && set.isSerial())
+        hook = [&link](const std::string& Win, const std::string& Tip) { link.Window(Win, Tip); };
+    if (FmtYukle(inFolder(p, s.fmt_dosya), p.layout, op, hook) == LoadResult::Refused)
+        return ReadResult::LayoutRefused;
+
+    DosyalariAc(p, op, files);
+    op.setText("Label2(0)", decimalText(s.KagitSayisi));
+    op.setText("Label2(3)", decimalText(s.HataliSayisi));
+    DegerleriSor(p, op);
+    s.OkunanSayisi = 0;
+    s.BaskiSiraNo = 1;
+    if (set.Barkod == 1) link.setUpBarcode();
+
+    std::unique_ptr<SheetCycle> cycle = link.makeSheetCycle();
+    if (!cycle) {
+        op.message(kNoCycle);
+        files.closeAll();
+        return ReadResult::RunEnded;
+    }
+    cycle->beforeFirstSheet();
+
+    SheetDisplay display;
+    for (;;) {
+        if (s.DurIstegi == 1) {
+            stopRun(p, files, link);
+            break;
+        }
+        display.clear();
+        op.pumpEvents();
+        const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
+        if (end == SheetEnd::EndRun) {
+            files.closeAll();
+            break;
+        }
+        if (end == SheetEnd::Counted) {
+            ++s.OkunanSayisi;
+            if (set.DurSayisi >= 1 && s.OkunanSayisi == set.DurSayisi) {
+                stopRun(p, files, link);
+                break;
+            }
+        }
+        if (!set.isSekonic()) nanhaoPause(p, op);
+    }
+    return ReadResult::RunEnded;
+}
+
+} // namespace
+
+std::string withDataExtension(const std::string& path, const std::string& DosyaUzantisi)
+{
+    const std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    if (upper(tail) == "." + upper(DosyaUzantisi)) return path;
+    return path + "." + DosyaUzantisi;
+}
+
+int32_t serialWaitLimit(const Settings& s)
+{
+    if (s.OkumaSurati == 0) return s.BeklemeSayisi;
+    return toInt32(static_cast<double>(s.BeklemeSayisi) * 4.5).value_or(s.BeklemeSayisi);
+}
+
+void nanhaoPause(Program& p, Operator& op)
+{
+    using Clock = std::chrono::steady_clock;
+    const int interval = p.settings.pauseIntervalMs > 0 ? p.settings.pauseIntervalMs : 0;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(2 * interval);
+    p.state.TikSayaci = 0;
+    for (;;) {
+        op.pumpEvents();
+        if (p.state.TikSayaci >= 2 || Clock::now() >= until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
+{
+    OutputFiles files;
+    ReadResult r;
+    try {
+        r = runReader(p, op, link, files);
+    } catch (...) {
+        files.closeAll();
+        op.setRunning(false);
+        throw;
+    }
+    files.closeAll();
+    op.setRunning(false);
+    return r;
+}
+
+ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::string& combo1Text,
+                       const std::optional<std::string>& chosenDataFile)
+{
+    Settings& set = p.settings;
+    op.setRunning(true);
+    if (isNanhaoOnUsb(set)) {
+        op.message(kNanhaoUsb, Icon::Exclamation);
+        op.setRunning(false);
+        return ReadResult::Refused;
+    }
+    if (set.Baglanti == 0 || set.Baglanti == 1) {
+        if (!link.serialPortOpen()) {
+            int n = set.Baglanti + 1;
+            if (set.PortNo != 1) n = set.PortNo;
+            link.setSerialPortNumber(n);
+        }
+        p.state.BeklemeSiniri = serialWaitLimit(set);
+        if (!link.serialPortOpen()) link.openSerialPort();
+    }
+
+    p.state.fmt_dosya = combo1Text + ".fmt";
+    std::error_code ec;
+    // A layout name is a file name in the program folder: anything else is missing.
+    if (!isPlainLayoutName(combo1Text) ||
+        !std::filesystem::is_regular_file(inFolder(p, p.state.fmt_dosya), ec)) {
+        op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
+        op.setRunning(false);
+        return ReadResult::LayoutMissing;
+    }
+
+    std::string chosen;
+    if (chosenDataFile) {
+        chosen = *chosenDataFile;
+    } else {
+        FileChoiceRequest req;
+        req.title = "Dosya A\xE7";
+        req.filters = {{"Veri Dosyalar\xFD", "*.dat; *.txt"},
+                       {"Metin Dosyalar\xFD", "*.txt"},
+                       {"T\xFCm Dosyalar", "*.*"}};
+        try {
+            chosen = op.chooseDataFile(req);
+        } catch (...) {
+            op.setRunning(false);
+            throw;
+        }
+    }
+    if (chosen.empty()) {
+        op.setRunning(false);
+        return ReadResult::NoDataFile;
+    }
+    p.state.DosyaAdi = withDataExtension(chosen, set.DosyaUzantisi);
+    return Reader(p, op, link);
+}
+
+} // namespace tarvel
