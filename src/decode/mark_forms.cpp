@@ -29,9 +29,21 @@ void IsaretTablosu::setCell(int line, int position, int v)
     m_cells[static_cast<size_t>(line)][static_cast<size_t>(position)] = static_cast<int16_t>(v);
 }
 
-void IsaretTablosu::fill(std::string_view /*reply*/)
+void IsaretTablosu::fill(std::string_view reply)
 {
     clear();
+    int line = 0;
+    for (size_t cr = reply.find('\r'); cr != std::string_view::npos; cr = reply.find('\r'), ++line) {
+        const std::string_view piece = reply.substr(0, cr);
+        reply.remove_prefix(cr + 1);
+        if (line >= kLines) break; // later pieces have no table line
+        if (piece.find_first_not_of(' ') == std::string_view::npos) continue;
+        for (size_t i = 0; i + 1 < piece.size(); i += 2) {
+            const int position = static_cast<unsigned char>(piece[i]) - 48;
+            const int level = static_cast<unsigned char>(piece[i + 1]) - 48;
+            setCell(line, position, level);
+        }
+    }
 }
 
 } // namespace tarvel
