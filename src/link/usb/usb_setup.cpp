@@ -1,0 +1,104 @@
+#include "link/usb/usb_setup.h"
+
+#include "common/numbers.h"
+#include "common/program_end.h"
+#include "common/text1254.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace tarvel {
+
+namespace {
+
+// A message of several lines, written here in UTF-8, as the operator sees it: lines
+// joined by CR, in Windows-1254.
+std::string messageLines(std::initializer_list<std::string_view> lines)
+{
+    std::string text;
+    bool first = true;
+    for (auto line : lines) {
+        if (!first) text += '\r';
+        text += line;
+        first = false;
+    }
+    return utf8ToCp1254(text);
+}
+
+bool english(const Settings& s) { return s.Lisan == 1; }
+
+std::string openFailedQuestion(const Settings& s)
+{
+    if (english(s))
+        return messageLines({"Please check the following", "1. OMR on? ", "2. Cables connected?",
+                             "3. Appropriate mode chosen?", "", "Continue?"});
+    return messageLines({"Lütfen Optik Okuyucunun", "1. Açık ", "2. Kablolarının bağlı", "3. Uygun mod seçili",
+                         "olduğundan emin olun", "Devam Edilecek mi?"});
+}
+
+std::string columnsFailedQuestion(const Settings& s)
+{
+    if (english(s)) return messageLines({"OMR column number could not set.", "Continue?"});
+    return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı", "Devam Edilecek mi?"});
+}
+
+} // namespace
+
+CihazBilgisiDigits readCihazBilgisi(int32_t word)
+{
+    const std::string h = hexText(word);
+    // Digit n from the right, or '\0' when the text is shorter.
+    auto digit = [&h](size_t n) { return h.size() >= n ? h[h.size() - n] : '\0'; };
+    return {digit(1) == 'F', digit(5) == '1', digit(7) == '1'};
+}
+
+void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi, bool& ArkaSensorVar)
+{
+    // Steps 1 to 5; a column count that cannot be set starts again from the open.
+    for (;;) {
+        api.OMR_CloseDevice();
+        if (api.OMR_OpenDeviceUSB() == 0) {
+            api.OMR_Reset();
+        } else {
+            if (op.question(openFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
+                throw ProgramEnd{"USB reader not opened; the operator chose not to go on"};
+            // The second open's result is not looked at, and there is no reset.
+            api.OMR_CancelError();
+            api.OMR_CloseDevice();
+            api.OMR_OpenDeviceUSB();
+        }
+        api.OMR_SetReadingMethod(3, 0);
+        if (api.OMR_SetNumberOfColumnsToRead(48) == 1) break;
+        if (op.question(columnsFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
+            throw ProgramEnd{"USB reader column count not set; the operator chose not to go on"};
+    }
+
+    api.OMR_GetMachineName(MakineAdi);
+    op.setText("Label12", MakineAdi);
+
+    int32_t word = api.OMR_GetDeviceInfo();
+    // A call that was not carried out leaves the device word empty.
+    if (word == OmrApi::kNotReceived) word = 0;
+    const CihazBilgisiDigits digits = readCihazBilgisi(word);
+    if (digits.connectionError) op.message(utf8ToCp1254("Bağlantı Hatası"));
+
+    ArkaSensorVar = digits.backUnit;
+    if (ArkaSensorVar) {
+        const int32_t n = settings.CiftYuzluKagit == 1 ? 1 : 0;
+        api.OMR_SetBackSensorUnit(n);
+        api.OMR_SendData(std::string("BR1,") + static_cast<char>('0' + n));
+        std::string reply;
+        api.OMR_ReceiveData(reply, 1);
+        api.OMR_ReceiveData(reply, 6);
+    }
+
+    if (digits.imprinter && settings.YaziciKullan == 1) {
+        api.OMR_SetPrintPosition(settings.YaziciPozisyon);
+        api.OMR_SetPrintAngle(1);
+        api.OMR_SetPrintFontSize(32);
+        api.OMR_SetPrintFontPitch(8);
+        api.OMR_SetPrinterMode(2);
+    }
+}
+
+} // namespace tarvel
