@@ -1,0 +1,305 @@
+// The data and error files: opening, read-back of an existing data file, the append
+// question, record formats, the blank rule, write failures.
+#include "core_support.h"
+
+#include "common/program_end.h"
+#include "run/output_files.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace tarvel::test {
+namespace {
+
+const std::string kAppendQ1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
+const std::string kAppendQ2 =
+    "Bu ka\xF0\xFDtlar \xF6nceden okutulan ka\xF0\xFDtlar\xFDn \xFCzerine eklensin mi?";
+
+class OutputFilesTest : public RunFixture {};
+
+TEST_F(OutputFilesTest, NewDataFileAsksNothingAndStartsAtZero)
+{
+    layout({fieldLine(2, "K"), fieldLine(2, "K")});
+    op.setText("Label14", "before");
+    sheet({{1, "12"}, {2, "AB"}});
+    sheet({{1, "34"}, {2, "CD"}});
+    ASSERT_EQ(read("EXAM"), ReadResult::RunEnded);
+    EXPECT_TRUE(op.questions().empty());
+    EXPECT_EQ(lines(data()), (std::vector<std::string>{"12AB", "34CD"}));
+    EXPECT_EQ(p.state.KagitSayisi, 2);
+    EXPECT_EQ(op.text("Label2(0)"), "2");
+    EXPECT_EQ(op.text("Label14"), "before");
+    EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.hat"))); // no second tray
+    EXPECT_FALSE(op.visible("Label2(2)"));
+    EXPECT_FALSE(holdsOpen(data()));
+    EXPECT_FALSE(op.running());
+}
+
+TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
+{
+    struct Case {
+        Answer answer;
+        int32_t countAfter;
+        size_t linesAfter;
+        bool programEnds;
+    } cases[] = {
+        {Answer::Yes, 13, 13, false},
+        {Answer::No, 1, 1, false},
+        {Answer::Cancel, 12, 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        p = Program{};
+        p.folder = dir;
+        p.settings.Baglanti = 2;
+        p.settings.CiftCikisTepsisi = 1;
+        op = ScriptedOperator{};
+        layout({fieldLine(2, "K"), fieldLine(2, "K")});
+        std::string old;
+        for (int i = 0; i < 12; ++i) old += "0" + std::to_string(i % 10) + "XY\r\n";
+        writeFile(data(), old);
+        writeFile(data("EXAM.dat.hat"), "OLDERR\r\n");
+        sheet({{1, "99"}, {2, "ZZ"}});
+        op.answer(c.answer);
+        if (c.programEnds) {
+            EXPECT_THROW(read(), ProgramEnd);
+        } else {
+            EXPECT_EQ(read(), ReadResult::RunEnded);
+        }
+        ASSERT_EQ(op.questions().size(), 1u);
+        EXPECT_EQ(op.questions()[0], kAppendQ1 + "12\r" + kAppendQ2);
+        EXPECT_EQ(op.events[1].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(op.events[1].icon, Icon::Stop);
+        EXPECT_EQ(op.text("Label14"), "12");
+        EXPECT_EQ(p.state.KagitSayisi, c.countAfter);
+        const auto l = lines(data());
+        EXPECT_EQ(l.size(), c.linesAfter);
+        if (!c.programEnds) {
+            EXPECT_EQ(l.back(), "99ZZ");
+        }
+        // the error file follows the data file: appended, or replaced by an empty one
+        EXPECT_EQ(readFile(data("EXAM.dat.hat")), c.answer == Answer::No ? "" : "OLDERR\r\n");
+        if (!c.programEnds) {
+            EXPECT_TRUE(op.visible("Label2(3)"));
+        }
+        EXPECT_FALSE(holdsOpen(data()));
+        EXPECT_FALSE(holdsOpen(data("EXAM.dat.hat")));
+        std::filesystem::remove(data());
+        std::filesystem::remove(data("EXAM.dat.hat"));
+        link.sheets.clear();
+    }
+}
+
+TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
+{
+    // R (4) Q (2) G (3): "Q" fields are counted when splitting.
+    layout({fieldLine(4, "R"), fieldLine(2, "Q"), fieldLine(3, "G")});
+    writeFile(data(), "0007..abc\r\n0041..Def\nXYZ");           // mixed line ends, last one bare
+    op.answer(Answer::Yes);
+    op.type("42");
+    ASSERT_EQ(read(), ReadResult::RunEnded); // no sheet: the panel keeps the read-back
+    EXPECT_EQ(op.questions()[0], kAppendQ1 + "3\r" + kAppendQ2);
+    // the last line "XYZ" gives the R field "XYZ" -> no number -> counter 1
+    EXPECT_EQ(op.events[2].defaultText, "1");
+    EXPECT_EQ(op.text("Label8"), "XYZ\r\r\r");
+    EXPECT_TRUE(knownValueHas(p, "ABC"));
+    EXPECT_TRUE(knownValueHas(p, "def"));
+    EXPECT_EQ(p.tables.KayitliDegerler.size(), 3u); // abc, Def, "" (from XYZ)
+}
+
+TEST_F(OutputFilesTest, CounterContinuesFromLastRecord)
+{
+    layout({fieldLine(4, "R"), fieldLine(2, "K")});
+    writeFile(data(), "0040AA\r\n0041BB\r\n");
+    op.answer(Answer::Yes);
+    op.type("42"); // accept the proposal
+    sheet({{2, "CC"}});
+    sheet({{2, "DD"}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(op.events[2].defaultText, "42");
+    EXPECT_EQ(lines(data()), (std::vector<std::string>{"0040AA", "0041BB", "0042CC", "0043DD"}));
+    EXPECT_EQ(p.state.KagitSayisi, 4);
+}
+
+TEST_F(OutputFilesTest, MoreThan32767RecordsAreCountedAndContinued)
+{
+    layout({fieldLine(6, "R")});
+    std::string big;
+    big.reserve(40000 * 8);
+    for (int i = 1; i <= 40000; ++i) {
+        std::string n = std::to_string(i);
+        big += std::string(6 - n.size(), '0') + n + "\r\n";
+    }
+    writeFile(data(), big);
+    op.answer(Answer::Yes);
+    op.type("40001");
+    sheet({});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(op.questions()[0], kAppendQ1 + "40000\r" + kAppendQ2);
+    EXPECT_EQ(p.state.KagitSayisi, 40001);
+    EXPECT_EQ(op.text("Label2(0)"), "40001");
+    EXPECT_EQ(lines(data()).back(), "040001");
+}
+
+TEST(RecordFormat, SeparatorsAndQFields)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> kinds;
+        bool separators;
+        std::string sep, line, errorLine;
+    } cases[] = {
+        {"plain", {"K", "K", "K"}, false, ";", "12AB7", "12AB7"},
+        {"separated", {"K", "K", "K"}, true, ";", "12;AB;7", "12AB7"},
+        {"last Q", {"K", "K", "Q"}, true, ";", "12;AB;", "12AB"},
+        {"middle Q", {"K", "q", "K"}, true, "||", "12||7", "127"},
+        {"four-char", {"K", "K", "K"}, true, "<=>!", "12<=>!AB<=>!7", "12AB7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        p.layout.AlanSayisi = 3;
+        const char* v[] = {"12", "AB", "7"};
+        for (int i = 1; i <= 3; ++i) {
+            p.layout.AlanTuru.set(i, c.kinds[static_cast<size_t>(i - 1)]);
+            p.tables.AlanDegeri.set(i, v[i - 1]);
+        }
+        p.settings.Ayirici = c.sep;
+        EXPECT_EQ(recordLine(p, c.separators), c.line);
+        EXPECT_EQ(recordLine(p, false), c.errorLine);
+    }
+}
+
+TEST(RecordFormat, BlankRuleOfFields24To349)
+{
+    for (const char* mark : {"E", "e", "EE"}) {
+        SCOPED_TRACE(mark);
+        Program p;
+        for (int i = 1; i <= 500; ++i) p.tables.AlanDegeri.set(i, "v");
+        p.tables.AlanDegeri.set(345, mark);
+        applyBlankRule(p);
+        const bool blanks = std::string(mark) == "E";
+        for (int f = 25; f <= 337; f += 8) EXPECT_EQ(p.tables.AlanDegeri[f], blanks ? " " : "v") << f;
+        EXPECT_EQ(p.tables.AlanDegeri[24], "v");
+        EXPECT_EQ(p.tables.AlanDegeri[345 + 8], "v");
+        EXPECT_EQ(p.tables.AlanDegeri[26], "v");
+    }
+}
+
+TEST_F(OutputFilesTest, BlankRuleAppliesToRecordsNotToErrorRecords)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    // fields 1..345, all kind K of width 1
+    std::vector<std::string> f(345, fieldLine(1, "K"));
+    layout(f);
+    std::map<int, std::string> v;
+    for (int i = 1; i <= 345; ++i) v[i] = "x";
+    v[344] = "y";
+    v[345] = "E";
+    sheet(v);
+    Sheet bad{v, SheetOutcome::Faulty, SheetOutcome::Validate, true};
+    link.sheets.push_back(bad);
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    const std::string rec = lines(data())[0];
+    ASSERT_EQ(rec.size(), 345u);
+    EXPECT_EQ(rec[24], ' '); // field 25
+    EXPECT_EQ(rec[336], ' '); // field 337
+    EXPECT_EQ(rec[23], 'x');
+    EXPECT_EQ(lines(data("EXAM.dat.hat"))[0], std::string(343, 'x') + "yE");
+}
+
+TEST_F(OutputFilesTest, DataFileThatCannotBeCreatedEndsTheProgram)
+{
+    layout({fieldLine(2, "K")});
+    op.chooseFile((dir / "no_such_folder" / "EXAM").string());
+    EXPECT_THROW(ReadCommand(p, op, link, "L"), ProgramEnd);
+    ASSERT_EQ(op.messages().size(), 1u);
+    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD 1 ", 0), 0u);
+    EXPECT_GT(op.messages()[0].size(), std::string("Dosya yazma hatas\xFD 1 ").size());
+}
+
+TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(2, "K")});
+    writeFile(data(), "AA\r\n");
+    std::filesystem::create_directory(data("EXAM.dat.hat")); // a folder cannot be opened
+    for (Answer a : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        op = ScriptedOperator{};
+        op.answer(a);
+        EXPECT_THROW(read(), ProgramEnd);
+        const std::string expect =
+            std::string("Dosya yazma hatas\xFD ") + (a == Answer::Yes ? "2 " : "3 ");
+        ASSERT_EQ(op.messages().size(), 1u);
+        EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
+        EXPECT_FALSE(holdsOpen(data()));
+    }
+}
+
+// Makes every write beyond `limit` bytes of any file fail with EFBIG, as a full disk
+// would, for the lifetime of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_old;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(OutputFilesTest, RecordThatCannotBeWrittenEndsTheRunWithoutPartialLine)
+{
+    layout({fieldLine(10, "K")});
+    writeFile(data(), "0123456789\r\n");
+    op.answer(Answer::Yes);
+    sheet({{1, "AAAAAAAAAA"}});
+    sheet({{1, "BBBBBBBBBB"}}); // 12 + 12 bytes fit, this one only in part
+    sheet({{1, "CCCCCCCCCC"}});
+    ReadResult r;
+    {
+        FileSizeLimit limit(30);
+        r = read();
+    }
+    EXPECT_EQ(r, ReadResult::RunEnded);
+    ASSERT_EQ(op.messages().size(), 1u);
+    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD ", 0), 0u);
+    EXPECT_EQ(readFile(data()), "0123456789\r\nAAAAAAAAAA\r\n");
+    EXPECT_EQ(p.state.KagitSayisi, 2);
+    EXPECT_EQ(p.state.OkunanSayisi, 1);
+    EXPECT_EQ(link.sheets.size(), 1u); // the run ended: sheet C never read
+    EXPECT_FALSE(holdsOpen(data()));
+    EXPECT_FALSE(op.running());
+}
+
+TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(20, "K")});
+    link.sheets.push_back({{{1, std::string(20, 'E')}}, SheetOutcome::Faulty, {}, true});
+    sheet({{1, "never"}});
+    {
+        FileSizeLimit limit(10);
+        EXPECT_EQ(read(), ReadResult::RunEnded);
+    }
+    ASSERT_EQ(op.messages().size(), 1u);
+    EXPECT_EQ(readFile(data("EXAM.dat.hat")), "");
+    EXPECT_EQ(p.state.HataliSayisi, 0);
+    EXPECT_EQ(link.count("eject 2"), 1); // the sheet still goes to the reject tray
+    EXPECT_EQ(link.sheets.size(), 1u);
+}
+
+} // namespace
+} // namespace tarvel::test
