@@ -1,0 +1,119 @@
+#pragma once
+// Starts tarvel-reader-sim as a child process with its link at <folder>/COM1, and
+// stops it (SIGTERM) when the harness goes. The simulator is taken from TARVEL_BIN_DIR.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvel::test {
+
+// A fresh temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tarvel-serial-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) m_path = tmpl;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// QSerialPort wants an application object for its notifiers, even when only its
+// blocking waits are used; one for the whole test program.
+inline void ensureQtApp()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "tarvel-test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+inline std::filesystem::path binDir()
+{
+    const char* d = std::getenv("TARVEL_BIN_DIR");
+    return d ? std::filesystem::path(d) : std::filesystem::path(".");
+}
+
+inline std::string readFile(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class ReaderSimProcess {
+public:
+    // deck: the deck text; options: further command-line options.
+    ReaderSimProcess(const std::filesystem::path& folder, const std::string& deck,
+                     std::vector<std::string> options = {}, int comNumber = 1)
+        : m_link(folder / ("COM" + std::to_string(comNumber))), m_log(folder / "sim.log")
+    {
+        ensureQtApp();
+        const auto deckPath = folder / "deck.txt";
+        std::ofstream(deckPath, std::ios::binary) << deck;
+        std::vector<std::string> args{(binDir() / "tarvel-reader-sim").string(), "--deck",
+                                      deckPath.string(), "--link", m_link.string(), "--log",
+                                      m_log.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        m_pid = fork();
+        if (m_pid == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && !std::filesystem::is_symlink(m_link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(std::filesystem::is_symlink(m_link)) << "the simulator did not start";
+    }
+    ~ReaderSimProcess() { stop(); }
+    ReaderSimProcess(const ReaderSimProcess&) = delete;
+    ReaderSimProcess& operator=(const ReaderSimProcess&) = delete;
+
+    // Stops the simulator; its exit status (-1 when it could not be had).
+    int stop()
+    {
+        if (m_pid <= 0) return m_status;
+        kill(m_pid, SIGTERM);
+        int st = 0;
+        waitpid(m_pid, &st, 0);
+        m_pid = 0;
+        m_status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return m_status;
+    }
+    // The byte log so far.
+    std::string log() const { return readFile(m_log); }
+    const std::filesystem::path& link() const { return m_link; }
+
+private:
+    std::filesystem::path m_link, m_log;
+    pid_t m_pid = 0;
+    int m_status = -1;
+};
+
+} // namespace tarvel::test
