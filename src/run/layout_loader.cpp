@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace tarvel {
@@ -26,7 +25,10 @@ std::optional<std::string> readFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        bytes.append(buf, static_cast<size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return bytes;
 }
@@ -53,8 +55,9 @@ public:
     bool next(std::string_view& line)
     {
         if (m_pos >= m_text.size()) return false;
-        const size_t end = m_text.find_first_of("\r\n", m_pos);
-        if (end == std::string_view::npos) {
+        size_t end = m_pos;
+        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+        if (end == m_text.size()) {
             line = m_text.substr(m_pos);
             m_pos = m_text.size();
             return true;
@@ -116,12 +119,37 @@ std::string numberText(double n)
     return buf.data();
 }
 
+
+// The usual one to four plain digits, read directly; anything else goes through the
+// full reading rules.
+std::optional<int16_t> plainDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return static_cast<int16_t>(v);
+}
+
+// "integer": a value beyond 16 bits gives nothing.
+std::optional<int16_t> int16Of(std::string_view text)
+{
+    if (auto v = plainDigits(text)) return v;
+    return textToInt16(text);
+}
+
 // "number": the leading numeric part, rounded, halves to the even neighbour.
-double number(std::string_view text) { return roundHalfEven(leadingNumber(text)); }
+double number(std::string_view text)
+{
+    if (auto v = plainDigits(text)) return *v;
+    return roundHalfEven(leadingNumber(text));
+}
 
 void setInt16(PerField<int16_t>& table, int i, std::string_view text)
 {
-    if (auto v = textToInt16(text)) table.set(i, *v);
+    if (auto v = int16Of(text)) table.set(i, *v);
 }
 
 // The threshold is kept as hexadecimal text; a value that is no number leaves the
@@ -203,7 +231,7 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
     const std::string& shape = L.Dizilis[i];
     std::string rowSpacing = "01", colSpacing = "01";
     if (v6.size() > 1) {
-        if (auto n = textToInt16(safeMid(v6, 1, 2))) {
+        if (auto n = int16Of(safeMid(v6, 1, 2))) {
             const int16_t spacing = static_cast<int16_t>(*n + 1);
             L.Araligi.set(i, spacing);
             (shape == "D" ? rowSpacing : colSpacing) = twoDigits(spacing);

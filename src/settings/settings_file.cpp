@@ -24,8 +24,9 @@ public:
     std::optional<std::string_view> next()
     {
         if (m_pos >= m_text.size()) return std::nullopt;
-        const size_t end = m_text.find_first_of("\r\n", m_pos);
-        if (end == std::string_view::npos) {
+        size_t end = m_pos;
+        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+        if (end == m_text.size()) {
             const std::string_view line = m_text.substr(m_pos);
             m_pos = m_text.size();
             return line;
