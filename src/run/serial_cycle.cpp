@@ -1,0 +1,261 @@
+#include "run/serial_cycle.h"
+
+#include "common/numbers.h"
+#include "common/textutil.h"
+#include "decode/decoders.h"
+#include "decode/mark_forms.h"
+#include "link/serial/serial_status.h"
+#include "run/fixed_values.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlar\xFDn\xFD kontrol edin";
+// Our own first line for a reply that stopped in the middle of a line.
+constexpr const char* kEksikCevap = "Okuyucunun cevab\xFD eksik geldi.";
+constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
+constexpr int kSliceMs = 50;
+
+DecodeContext decodeContext(const Program& p)
+{
+    DecodeContext ctx;
+    ctx.KoyulukEsigi = p.layout.KoyulukEsigi;
+    ctx.BosIsareti = p.layout.BosIsareti;
+    ctx.HataIsareti = p.layout.HataIsareti;
+    ctx.OkumaYonu = p.layout.OkumaYonu;
+    ctx.KoyulukKullan = p.settings.KoyulukKullan;
+    ctx.KoyulukSiniri = p.settings.KoyulukSiniri;
+    ctx.CiftYuzluKagit = p.settings.CiftYuzluKagit == 1;
+    return ctx;
+}
+
+// The direction digit: the second character of AlanTuru.
+std::string directionDigit(const Layout& l, int i)
+{
+    const std::string& t = l.AlanTuru[i];
+    return t.size() >= 2 ? t.substr(1, 1) : std::string();
+}
+
+bool hasLabels(const Layout& l, int i)
+{
+    return l.Harf[i].find('~') != std::string::npos;
+}
+
+} // namespace
+
+SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link)
+    : SerialCycle(p, op, link, Options{})
+{
+}
+
+SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link, Options options)
+    : m_p(p), m_op(op), m_link(link), m_options(std::move(options))
+{
+    if (!m_options.now) m_options.now = [] { return Clock::now(); };
+}
+
+bool SerialCycle::statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet)
+{
+    if (!duplexMachine) return status == "0";
+    if (doubleSidedSheet) return status == "00";
+    return status == "40" || status == "@0" || status == "@B";
+}
+
+bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
+{
+    SerialPort& port = m_link.port();
+    const auto start = m_options.now();
+    for (;;) {
+        m_op.pumpEvents();
+        if (port.inBufferCount() >= atLeast) return true;
+        if (m_options.now() - start >= limit) return false;
+        port.waitForBytes(kSliceMs);
+    }
+}
+
+void SerialCycle::quietWait()
+{
+    SerialPort& port = m_link.port();
+    int last = 0;
+    int32_t quiet = 0;
+    m_op.pumpEvents();
+    for (;;) {
+        m_op.pumpEvents();
+        const int count = port.inBufferCount();
+        if (count != last) {
+            quiet = 0;
+        } else if (++quiet > m_p.state.BeklemeSiniri) {
+            break;
+        }
+        last = count;
+        port.waitForBytes(1);
+    }
+}
+
+SheetOutcome SerialCycle::readSheet()
+{
+    Settings& set = m_p.settings;
+    const Layout& layout = m_p.layout;
+    SerialPort& port = m_link.port();
+
+    // Step 1: the status.
+    if (set.isSekonic()) m_link.Port_Yaz("?");
+    const int statusLength = set.CiftYuzluMakine == 1 ? 2 : 1;
+    if (!waitForCount(statusLength, m_options.statusLimit)) {
+        m_op.message(kAyarlariKontrol);
+        return SheetOutcome::EndRun;
+    }
+    const std::string status = port.read(statusLength);
+    if (!statusAccepted(status, set.CiftYuzluMakine == 1, set.CiftYuzluKagit == 1)) {
+        if (!Hata(status, m_link)) return SheetOutcome::EndRun;
+        SabitDegerleriYenidenSor(m_p, m_op);
+        return SheetOutcome::NextSheet;
+    }
+
+    // Step 2: the timing lines.
+    m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
+    if (!waitForCount(3, m_options.lineCountLimit)) {
+        m_op.message(kAyarlariKontrol);
+        return SheetOutcome::EndRun;
+    }
+    const std::string lines = port.read(3);
+    if (leadingNumber(lines) != layout.CizgiSayisi) {
+        if (!Hata("@", m_link)) return SheetOutcome::EndRun;
+        m_p.state.KagitGecerli = false;
+        return SheetOutcome::Faulty;
+    }
+
+    // Step 3: the data.
+    const bool sr410 = set.SR410 == 1;
+    m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
+    quietWait();
+    const std::string front = m_link.Okut();
+    std::string back;
+    if (set.CiftYuzluKagit == 1) {
+        m_link.Port_Yaz(std::string{'/', ctl::DLE, 'R', '*'});
+        quietWait();
+        back = m_link.Okut();
+    }
+    const std::string reply = front + back;
+    if (m_p.state.HamGoster) m_op.message(reply);
+    if (reply.empty()) return SheetOutcome::EndRun;
+    // Every line of a reply ends with CR. A part that stops inside a line was cut short
+    // (a reader that stalled or went away): no field is decoded from it, the sheet is
+    // neither recorded nor rejected, and the run ends.
+    for (const std::string* part : std::initializer_list<const std::string*>{&front, &back}) {
+        if (!part->empty() && part->back() != ctl::CR) {
+            m_op.message(std::string(kEksikCevap) + '\r' + kAyarlariKontrol);
+            return SheetOutcome::EndRun;
+        }
+    }
+
+    // Step 4: the fields.
+    if (sr410)
+        decodeMarkTable(reply);
+    else
+        decodeFieldLines(reply);
+    return SheetOutcome::Validate;
+}
+
+std::string SerialCycle::undecodable(int field) const
+{
+    // A field with no decoder on this link ("M" on field lines, "K" on the SR-410)
+    // reads as unmarked at its record width, never as the previous sheet's value.
+    const std::string& bos = m_p.layout.BosIsareti;
+    const double width = leadingNumber(m_p.layout.KayitUzunlugu[field]);
+    const int n = width > 0 && width <= 1000 ? static_cast<int>(width) : fieldWidth(m_p.layout, field);
+    return std::string(static_cast<size_t>(n), bos.empty() ? ' ' : bos[0]);
+}
+
+void SerialCycle::decodeFieldLines(std::string reply)
+{
+    const Layout& l = m_p.layout;
+    const DecodeContext ctx = decodeContext(m_p);
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        // The field's line; when no CR is left, every later field gets the same rest.
+        std::string gelen;
+        const size_t cr = reply.find(ctl::CR);
+        if (cr != std::string::npos) {
+            gelen = reply.substr(0, cr);
+            reply.erase(0, cr + 1);
+        } else {
+            gelen = reply;
+        }
+        const std::string Uz1 = decimalText(fieldWidth(l, i));
+        std::string Tersmi = directionDigit(l, i);
+        if (Tersmi.empty()) Tersmi = "2";
+        const std::string tip = trim(l.Tip[i]);
+        const std::string& harf = l.Harf[i];
+
+        std::string value;
+        if (tip == "T")
+            value = Ts_Coz(ctx, gelen, harf, Tersmi);
+        else if (tip == "H")
+            value = Hr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "K")
+            value = Kr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "C")
+            value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
+        else
+            value = undecodable(i);
+        if (kindLetter(l, i) == 'D') value = fixedFieldValue(m_p, i);
+        if (hasLabels(l, i)) value = expandLabels(ctx, value, harf);
+        m_p.tables.AlanDegeri.set(i, value);
+    }
+}
+
+void SerialCycle::decodeMarkTable(const std::string& reply)
+{
+    const Layout& l = m_p.layout;
+    const DecodeContext ctx = decodeContext(m_p);
+    auto table = std::make_unique<IsaretTablosu>();
+    table->fill(reply);
+    const int16_t t = static_cast<int16_t>(hexValue(l.KoyulukEsigi).value_or(0));
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        std::string value;
+        if (kindLetter(l, i) == 'D') {
+            value = fixedFieldValue(m_p, i);
+        } else {
+            const std::string tip = trim(l.Tip[i]);
+            const std::string YonuX = directionDigit(l, i);
+            const std::string& harf = l.Harf[i];
+            if (tip == "T")
+                value = SR410_Ts_Coz(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
+            else if (tip == "H")
+                value = SR410_Hr_Coz(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
+            else if (tip == "C")
+                value = SR410_Ts_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX,
+                                           l.Araligi[i]);
+            else if (tip == "M")
+                value = SR410_Hr_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX);
+            else
+                value = undecodable(i);
+        }
+        m_p.tables.AlanDegeri.set(i, value);
+    }
+    for (int i = 1; i <= l.AlanSayisi; ++i)
+        if (hasLabels(l, i)) m_p.tables.AlanDegeri.set(i, expandLabels(ctx, m_p.tables.AlanDegeri[i], l.Harf[i]));
+}
+
+SheetOutcome SerialCycle::beforeRecord()
+{
+    const Settings& set = m_p.settings;
+    if (!m_p.state.KagitGecerli || !set.isSekonic() || set.Barkod != 1) return SheetOutcome::Validate;
+    if (!m_link.Port_Yaz(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
+    quietWait();
+    const std::string answer = m_link.Okut();
+    if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
+        m_op.message(kBarkodHatasi);
+        return SheetOutcome::NextSheet;
+    }
+    const std::string code(safeMid(answer, 1, 8));
+    for (int i = 1; i <= m_p.layout.AlanSayisi; ++i)
+        if (kindLetter(m_p.layout, i) == 'A') m_p.tables.AlanDegeri.set(i, code);
+    return SheetOutcome::Validate;
+}
+
+} // namespace tarvel

@@ -1,0 +1,69 @@
+#pragma once
+// The serial reading cycle: one sheet on a reader that speaks the serial command
+// protocol ("Com1", "Com2", "USB 731"; reader makers "Sekonic" and "Nanhao"). Waits for
+// the status, checks it, compares the reader's timing-line count with the layout, asks
+// for the mark data (field lines, or the SR-410 mark table), decodes every field into
+// AlanDegeri; after the validation fetches the barcode of a good sheet.
+//
+// Wiring (StandardReaderLink::makeSheetCycle for a serial connection):
+//   return std::make_unique<SerialCycle>(program, op, serialLink);
+// with the SerialLink that also carried Port_Kontrol and the windows of this run. The
+// cycle closes nothing itself: where the operator stops after a status, Hata closes
+// the port and calls the link's close-files callback.
+//
+// Every wait is bounded and sleeps in the port's blocking wait (slices of at most 50
+// ms, polls of 1 ms in the quiet wait) while the operator's events are pumped.
+#include "common/operator.h"
+#include "link/serial/serial_link.h"
+#include "run/program.h"
+#include "run/sheet_cycle.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+class SerialCycle : public SheetCycle {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Options {
+        // The status wait's limit (ten ticks of the one-second timer) and the same limit
+        // for the timing-line count, which would otherwise wait without end.
+        std::chrono::milliseconds statusLimit{10000};
+        std::chrono::milliseconds lineCountLimit{10000};
+        // The clock that times both limits; real time unless a test moves it.
+        std::function<Clock::time_point()> now;
+    };
+
+    SerialCycle(Program& p, Operator& op, SerialLink& link);
+    SerialCycle(Program& p, Operator& op, SerialLink& link, Options options);
+
+    // Steps 1 to 4: Validate, Faulty (timing-line count differs, operator goes on),
+    // NextSheet (status passed over) or EndRun.
+    SheetOutcome readSheet() override;
+    // Step 5, the barcode of a good sheet: Validate, or NextSheet after "Barkod hatası".
+    SheetOutcome beforeRecord() override;
+
+    // The status characters a machine and sheet setting accept.
+    static bool statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet);
+
+    // Waits until the reply has stopped coming: BeklemeSiniri + 1 successive polls of up
+    // to 1 ms each without a change of the input count.
+    void quietWait();
+
+private:
+    // Waits until more than `atLeast - 1` bytes wait; false after the limit.
+    bool waitForCount(int atLeast, std::chrono::milliseconds limit);
+    void decodeFieldLines(std::string reply);
+    void decodeMarkTable(const std::string& reply);
+    std::string undecodable(int field) const;
+
+    Program& m_p;
+    Operator& m_op;
+    SerialLink& m_link;
+    Options m_options;
+};
+
+} // namespace tarvel
