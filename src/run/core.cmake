@@ -14,3 +14,11 @@ foreach(dep tarvel_run_layout tarvel_decode)
     target_link_libraries(tarvel_run PUBLIC ${dep})
   endif()
 endforeach()
+
+# tarvel_run_links: the reader link of the real program over OMRAPI, the serial port
+# and the two reading cycles.
+add_library(tarvel_run_links STATIC ${CMAKE_CURRENT_LIST_DIR}/standard_reader_link.cpp)
+target_include_directories(tarvel_run_links PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(tarvel_run_links
+  PUBLIC tarvel_run tarvel_run_usb tarvel_run_serial tarvel_link_usb tarvel_link_serial
+  PRIVATE tarvel_warnings)

@@ -179,7 +179,9 @@ TEST(RecordFormat, BlankRuleOfFields24To349)
         p.tables.AlanDegeri.set(345, mark);
         applyBlankRule(p);
         const bool blanks = std::string(mark) == "E";
-        for (int f = 25; f <= 337; f += 8) EXPECT_EQ(p.tables.AlanDegeri[f], blanks ? " " : "v") << f;
+        for (int f = 25; f <= 337; f += 8) {
+            EXPECT_EQ(p.tables.AlanDegeri[f], blanks ? " " : "v") << f;
+        }
         EXPECT_EQ(p.tables.AlanDegeri[24], "v");
         EXPECT_EQ(p.tables.AlanDegeri[345 + 8], "v");
         EXPECT_EQ(p.tables.AlanDegeri[26], "v");

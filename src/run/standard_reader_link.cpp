@@ -1,0 +1,47 @@
+#include "run/standard_reader_link.h"
+
+#include "link/usb/usb_setup.h"
+#include "run/serial_cycle.h"
+#include "run/usb_cycle.h"
+
+namespace tarvel {
+
+StandardReaderLink::StandardReaderLink(Program& p, Operator& op)
+    : m_p(p), m_op(op), m_api(p.folder), m_port(p.folder), m_serial(m_port, op, p.settings, [] {})
+{
+}
+
+StandardReaderLink::~StandardReaderLink() = default;
+
+bool StandardReaderLink::serialPortOpen() { return m_port.isOpen(); }
+void StandardReaderLink::setSerialPortNumber(int n) { m_port.setPortNumber(n); }
+void StandardReaderLink::openSerialPort() { m_port.open(); }
+
+void StandardReaderLink::USB_Hazirla()
+{
+    tarvel::USB_Hazirla(m_api, m_p.settings, m_op, m_p.state.MakineAdi, m_p.state.ArkaSensorVar);
+}
+
+void StandardReaderLink::Port_Kontrol() { m_serial.Port_Kontrol(); }
+
+void StandardReaderLink::Window(const std::string& Win, const std::string& Tip)
+{
+    m_serial.Window(Win, Tip);
+}
+
+bool StandardReaderLink::Port_Yaz(const std::string& command) { return m_serial.Port_Yaz(command); }
+void StandardReaderLink::OMR_EjectSheet(int destination) { m_api.OMR_EjectSheet(destination); }
+void StandardReaderLink::OMR_MoveHopper(int code) { m_api.OMR_MoveHopper(code); }
+void StandardReaderLink::setUpBarcode() { setUpUsbBarcode(m_api); }
+
+std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle()
+{
+    if (m_p.settings.isUsb()) {
+        // Nanhao has no USB cycle; Read refuses that combination before a run starts.
+        if (!m_p.settings.isSekonic()) return nullptr;
+        return std::make_unique<UsbCycle>(m_p, m_op, m_api, UsbCycle::Options{});
+    }
+    return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
+}
+
+} // namespace tarvel

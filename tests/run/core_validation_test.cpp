@@ -1,0 +1,358 @@
+// The checks of a decoded sheet, driven through whole runs so the verdict is seen in
+// the files: every kind with its questions and answers.
+#include "core_support.h"
+
+#include "run/output_files.h"
+#include "run/validation.h"
+
+namespace tarvel::test {
+namespace {
+
+const std::string kFaultyConfirm =
+    "Hatal\xFD ka\xF0\xFDt aras\xFDna at\xFDlacak onayl\xFDyor musunuz?";
+const std::string kPleaseType = "L\xFCtfen yaz\xFDn\xFDz";
+
+std::string faultyQuestion(const std::string& text)
+{
+    return "Hatal\xFD kodlanan alan var (" + text + ")! Kaydedilsin mi?";
+}
+
+TEST(Conversions, BitsAndFourBitGroups)
+{
+    EXPECT_EQ(bitsToThreeDigits("1011"), "013");
+    EXPECT_EQ(bitsToThreeDigits(std::string(11, '1')), "047");
+    EXPECT_EQ(bitsToThreeDigits(""), "000");
+    EXPECT_EQ(bitsToThreeDigits("1 1*"), "005");
+    EXPECT_EQ(bitsToThreeDigits(std::string(80, '1')).size(), 3u);
+    EXPECT_EQ(fourBitGroups("0101", true), "5");
+    EXPECT_EQ(fourBitGroups("11110001", true), "151");
+    EXPECT_EQ(fourBitGroups("0101", false), "10");
+    EXPECT_EQ(fourBitRows("10010000", 2), "12");
+}
+
+TEST(Conversions, GroupsAndFaceLabels)
+{
+    Layout L;
+    L.AlanTuru.set(1, "K3");
+    L.AlanTuru.set(2, "Kb");
+    L.AlanTuru.set(3, "K");
+    L.AlanTuru.set(4, "K#");
+    EXPECT_EQ(fieldGroup(L, 1), 3);
+    EXPECT_EQ(fieldGroup(L, 2), 'B');
+    EXPECT_EQ(fieldGroup(L, 3), 0);
+    EXPECT_EQ(fieldGroup(L, 4), 0);
+    L.AlanEtiketi.set(1, "AD");
+    L.AlanEtiketi.set(5, "NO");
+    EXPECT_EQ(faceLabel(L, 1), "AD \xD6n Y\xFCz");
+    L.ArkaYuzBasi = 5;
+    EXPECT_EQ(faceLabel(L, 5), "NO Arka Y\xFCz");
+    EXPECT_EQ(faceLabel(L, 4), " \xD6n Y\xFCz");
+}
+
+class ValidationTest : public RunFixture {
+protected:
+    // One sheet with one checked field (kind, width) among plain fields, run to the end.
+    void runOne(const std::vector<std::string>& fields, std::map<int, std::string> values)
+    {
+        layout(fields);
+        sheet(std::move(values));
+        ASSERT_EQ(read(), ReadResult::RunEnded);
+    }
+    std::vector<std::string> records() { return lines(data()); }
+    std::vector<std::string> errors() { return lines(data("EXAM.dat.hat")); }
+};
+
+TEST_F(ValidationTest, NumericKindsAndSeparatorBetweenCharacters)
+{
+    p.settings.Ayirici = ";";
+    p.settings.AyirmaKullan = 0; // the box's text is used whether or not the switch is on
+    runOne({fieldLine(4, "N"), fieldLine(4, "\xDD" "1"), fieldLine(4, "\xDD" "2"), fieldLine(8, "\xDD"),
+            fieldLine(3, "E"), fieldLine(3, "CxE"), fieldLine(3, "C"), fieldLine(1, "E")},
+           {{1, "1011"}, {2, "11110001"}, {3, "0101"}, {4, "1111"}, {5, "ABC"}, {6, "ABC"},
+            {7, "ABC"}, {8, "Z"}});
+    EXPECT_EQ(records(), (std::vector<std::string>{"01315110A;B;CA;B;CABCZ"}));
+}
+
+TEST_F(ValidationTest, KindIByArrangement)
+{
+    layout({"01=04=01=02=0=D=01=I", "01=04=01=02=0=Y=01=I"});
+    p.layout.Dizilis.set(2, "Y");
+    sheet({{1, "10010000"}, {2, "0101"}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(records(), (std::vector<std::string>{"125"}));
+}
+
+// Multiple marks and blanks in kinds Y, W, G, A: the question loop and its answers.
+TEST_F(ValidationTest, FaultyQuestionLoop)
+{
+    struct Case {
+        const char* name;
+        std::string kind, value;
+        std::vector<Answer> answers;
+        std::vector<std::string> typed;
+        std::string record, error;
+    } cases[] = {
+        {"Y multiple, corrected", "Y", "A*", {Answer::Yes}, {"B"}, "xB ", ""},
+        {"W multiple, typed too long", "W", "**", {Answer::Yes}, {"XYZ"}, "xXY", ""},
+        {"Y multiple, confirmed faulty", "Y", "A*", {Answer::No, Answer::Yes}, {}, "", "xA*"},
+        {"Y multiple, not confirmed, then corrected", "Y", "A*",
+         {Answer::No, Answer::No, Answer::Yes}, {"CD"}, "xCD", ""},
+        {"A blank, corrected", "A", "1 ", {Answer::Yes}, {"12"}, "x12", ""},
+        {"G blank, cancelled input", "G", " 1", {Answer::Yes}, {""}, "x  ", ""},
+        {"Y blank: no question", "Y", "  ", {}, {}, "x  ", ""},
+        {"K multiple: no question", "K", "**", {}, {}, "x**", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.settings.CiftCikisTepsisi = 1;
+        op = ScriptedOperator{};
+        for (Answer a : c.answers) op.answer(a);
+        for (const auto& t : c.typed) op.type(t);
+        std::filesystem::remove(data());
+        std::filesystem::remove(data("EXAM.dat.hat"));
+        runOne({fieldLine(1, "K"), fieldLine(2, c.kind, "", "", "SORU")}, {{1, "x"}, {2, c.value}});
+        EXPECT_EQ(op.answersLeft(), 0u);
+        if (!c.answers.empty()) {
+            EXPECT_EQ(op.questions()[0], faultyQuestion("SORU \xD6n Y\xFCz"));
+            if (c.answers[0] == Answer::No) {
+                EXPECT_EQ(op.questions()[1], kFaultyConfirm);
+            }
+        }
+        if (!c.typed.empty()) {
+            EXPECT_EQ(op.prompts().back(), kPleaseType + "SORU \xD6n Y\xFCz");
+            EXPECT_EQ(op.events.back().title, "Okuma");
+            EXPECT_EQ(op.events.back().defaultText, c.value);
+        }
+        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{c.record});
+        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.error});
+    }
+}
+
+TEST_F(ValidationTest, CorrectionPlotsGreenThenPurple)
+{
+    op.answer(Answer::Yes);
+    op.type("B");
+    runOne({fieldLine(1, "Y")}, {{1, "*"}});
+    std::vector<Rgb> colours;
+    for (const auto& pt : op.points()) colours.push_back(pt.colour);
+    EXPECT_EQ(colours, (std::vector<Rgb>{{0, 128, 64}, {128, 0, 128}}));
+}
+
+TEST_F(ValidationTest, KindCedillaAsksOnEverySheetListingAllValues)
+{
+    op.answers({Answer::Yes, Answer::Yes});
+    op.type("OK");
+    op.type("OK");
+    layout({fieldLine(2, "K"), fieldLine(2, "\xC7", "", "", "KONTROL"), fieldLine(1, "Q")});
+    sheet({{1, "AB"}, {2, "CD"}, {3, "q"}});
+    sheet({{1, "EF"}, {2, "GH"}, {3, "r"}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{
+                                  faultyQuestion("KONTROL \xD6n Y\xFCz AB CD q"),
+                                  faultyQuestion("KONTROL \xD6n Y\xFCz EF GH r")}));
+    EXPECT_EQ(records(), (std::vector<std::string>{"ABOK", "EFOK"}));
+}
+
+TEST_F(ValidationTest, ExemptionByField344)
+{
+    // 344 fields: field 24 is a multiple-marked kind Y, field 344 holds E or not.
+    for (const char* mark : {"E", "X"}) {
+        SCOPED_TRACE(mark);
+        op = ScriptedOperator{};
+        std::filesystem::remove(data());
+        std::vector<std::string> f(344, fieldLine(1, "K"));
+        f[23] = fieldLine(1, "Y");
+        std::map<int, std::string> v{{24, "*"}, {344, mark}};
+        if (std::string(mark) == "X") {
+            op.answer(Answer::Yes);
+            op.type("A");
+        }
+        runOne(f, v);
+        EXPECT_EQ(op.questions().size(), std::string(mark) == "E" ? 0u : 1u);
+    }
+}
+
+TEST_F(ValidationTest, RangeOfKindB)
+{
+    struct Case {
+        const char* name;
+        std::string value, low, high;
+        std::vector<Answer> answers;
+        std::vector<std::string> typed;
+        std::vector<std::string> record;
+        int questions;
+    } cases[] = {
+        {"in range", "42", "1", "50", {}, {}, {"42"}, 0},
+        {"4;5 reads 4", "4;5", "1", "50", {}, {}, {"4;5"}, 0},
+        {"out of range, dropped", "75", "1", "50", {Answer::No}, {}, {}, 1},
+        {"out of range, corrected", "75", "1", "50", {Answer::Yes}, {"42"}, {"42"}, 1},
+        {"corrected twice", "75", "1", "50", {Answer::Yes, Answer::Yes}, {"99", "7"}, {"7 "}, 2},
+        {"empty bound asks until No", "5", "1", "", {Answer::Yes, Answer::No}, {"5"}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op = ScriptedOperator{};
+        link.log.clear();
+        for (Answer a : c.answers) op.answer(a);
+        for (const auto& t : c.typed) op.type(t);
+        std::filesystem::remove(data());
+        p.layout = Layout{}; // a bound left out keeps the slot's old value otherwise
+        const int width = static_cast<int>(c.value.size() == 3 ? 3 : 2);
+        runOne({fieldLine(width, "B", c.low, c.high)}, {{1, c.value}});
+        EXPECT_EQ(records(), c.record);
+        EXPECT_EQ(static_cast<int>(op.questions().size()), c.questions);
+        for (const auto& q : op.questions())
+            EXPECT_EQ(q, "Hatal\xFD kodlanan alanlar var! Kaydedilsin mi?");
+        if (!c.typed.empty()) {
+            EXPECT_EQ(op.prompts().back(), kPleaseType);
+        }
+        EXPECT_EQ(p.state.OkunanSayisi, c.record.empty() ? 0 : 1); // a dropped sheet does not count
+        EXPECT_EQ(p.state.HataliSayisi, 0);
+    }
+}
+
+TEST_F(ValidationTest, RepeatedValueOfKindG)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(3, "G")});
+    writeFile(data(), "abc\r\n");
+    op.answer(Answer::Yes); // append
+    op.answer(Answer::No);  // ABC again: not saved
+    op.answer(Answer::Yes); // XYZ twice: saved again
+    sheet({{1, "ABC"}});
+    sheet({{1, "XYZ"}});
+    sheet({{1, "xyz"}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    const std::string q = "Bu bilgi daha \xF6nce kaydedildi, tekrar kaydedilsin mi?";
+    EXPECT_EQ(op.questions().size(), 3u);
+    EXPECT_EQ(op.questions()[1], q);
+    EXPECT_EQ(op.questions()[2], q);
+    EXPECT_EQ(records(), (std::vector<std::string>{"abc", "XYZ", "xyz"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{"ABC"}));
+}
+
+TEST_F(ValidationTest, PartlyFilledKindP)
+{
+    const std::string confirmTail =
+        " onayl\xFDyormusunuz?\rEvet : Onayl\xFDyorum okumaya devam et\r"
+        "Hay\xFDr : Onaylam\xFDyorum hatal\xFD kagit\r\xDDptal : Tekrar d\xFCzeltece\xF0im";
+    struct Case {
+        const char* name;
+        std::string value;
+        std::vector<Answer> answers;
+        std::vector<std::string> typed;
+        std::string record, error;
+    } cases[] = {
+        {"only blanks: no question", "   ", {}, {}, "   ", ""},
+        {"full: no question", "ABC", {}, {}, "ABC", ""},
+        {"confirmed", "A C", {Answer::Yes, Answer::Yes}, {"ABC"}, "ABC", ""},
+        {"not confirmed", "A C", {Answer::Yes, Answer::No}, {"ABC"}, "", "ABC"},
+        {"corrected again", "A C", {Answer::Yes, Answer::Cancel, Answer::Yes}, {"AXC", "ABCD"},
+         "ABC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.settings.CiftCikisTepsisi = 1;
+        op = ScriptedOperator{};
+        for (Answer a : c.answers) op.answer(a);
+        for (const auto& t : c.typed) op.type(t);
+        std::filesystem::remove(data());
+        std::filesystem::remove(data("EXAM.dat.hat"));
+        runOne({fieldLine(3, "P")}, {{1, c.value}});
+        EXPECT_EQ(op.answersLeft(), 0u);
+        if (c.answers.size() >= 2) {
+            EXPECT_EQ(op.questions()[1], c.typed[0] + confirmTail);
+        }
+        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{c.record});
+        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.error});
+    }
+}
+
+TEST_F(ValidationTest, CounterWhenBlankOfKindT)
+{
+    layout({fieldLine(2, "T")});
+    op.type("7");
+    sheet({{1, "15"}});
+    sheet({{1, "  "}});
+    sheet({{1, ""}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(records(), (std::vector<std::string>{"15", "07", "08"}));
+    EXPECT_EQ(p.tables.ArtanNumara[1], "9");
+}
+
+TEST_F(ValidationTest, CountersOfKindR)
+{
+    struct Case {
+        std::string answer;
+        int width;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"1", 4, {"0001", "0002", "0003"}},
+        {"987", 2, {"98", "98", "98"}},
+        {"", 2, {"00", "00", "00"}},
+        {"X1", 3, {"0X1", "0X1", "0X1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        op = ScriptedOperator{};
+        op.type(c.answer);
+        std::filesystem::remove(data());
+        layout({fieldLine(c.width, "R")});
+        for (int i = 0; i < 3; ++i) sheet({});
+        ASSERT_EQ(read(), ReadResult::RunEnded);
+        EXPECT_EQ(records(), c.records);
+    }
+}
+
+TEST_F(ValidationTest, MarkingChecksWithSecondTray)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> fields;
+        std::map<int, std::string> values;
+        bool tray;
+        std::string windows; // HataliPencereler; "" = a good sheet
+    } cases[] = {
+        {"U blank", {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(2, "U")},
+         {{4, "1 "}}, true, " 4"},
+        {"U blank without tray", {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"),
+                                  fieldLine(2, "U")}, {{4, "1 "}}, false, ""},
+        {"Z and Q multiple", {fieldLine(2, "Z"), fieldLine(2, "Q")}, {{1, "1*"}, {2, "**"}}, true,
+         " 1 2"},
+        {"V with group key filled", {fieldLine(1, "K1"), fieldLine(2, "V1")},
+         {{1, "5"}, {2, "* "}}, true, " 2 2"},
+        {"V with group key blank", {fieldLine(1, "K1"), fieldLine(2, "V1")},
+         {{1, " "}, {2, "* "}}, true, ""},
+        {"V of another group", {fieldLine(1, "K1"), fieldLine(2, "V2")}, {{1, "5"}, {2, "  "}},
+         true, ""},
+        {"letter group needs the letter", {fieldLine(1, "KA"), fieldLine(1, "SA")},
+         {{1, "A"}, {2, "*"}}, true, " 2"},
+        {"letter group, other letter", {fieldLine(1, "KA"), fieldLine(1, "SA")},
+         {{1, "B"}, {2, "*"}}, true, ""},
+        {"A multiple answered Yes still fails", {fieldLine(1, "A")}, {{1, "*"}}, true, " 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.settings.CiftCikisTepsisi = c.tray ? 1 : 0;
+        op = ScriptedOperator{};
+        if (std::string(c.name).rfind("A multiple", 0) == 0) {
+            op.answer(Answer::Yes);
+            op.type("*");
+        }
+        std::filesystem::remove(data());
+        std::filesystem::remove(data("EXAM.dat.hat"));
+        runOne(c.fields, c.values);
+        EXPECT_EQ(p.state.HataliPencereler, c.windows);
+        EXPECT_EQ(records().size(), c.windows.empty() ? 1u : 0u);
+        if (c.tray) {
+            EXPECT_EQ(errors().size(), c.windows.empty() ? 0u : 1u);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvel::test
