@@ -119,15 +119,17 @@ inline int step(int16_t araligi) { return araligi < 1 ? 1 : araligi; }
 
 // ---- scans --------------------------------------------------------------------------
 
-// Positions first, first + step, ... up to last, at most kMaxAxisSteps of them.
+// Positions first, first + step, ... up to last. An axis whose every step adds to the
+// text visits at most kMaxAxisSteps of them; an axis inside a single-answer unit is
+// not cut, since forEachStep settles its outside runs in two steps each.
 struct Axis {
     int64_t first = 0;
     int64_t stride = 1;
     int64_t count = 0;
 
-    Axis(int64_t p1, int64_t p2, int64_t s) : first(p1), stride(s)
+    Axis(int64_t p1, int64_t p2, int64_t s, int64_t limit = kMaxAxisSteps) : first(p1), stride(s)
     {
-        count = p2 >= p1 ? std::min<int64_t>((p2 - p1) / s + 1, kMaxAxisSteps) : 0;
+        count = p2 >= p1 ? std::min<int64_t>((p2 - p1) / s + 1, limit) : 0;
     }
     int at(int64_t n) const { return static_cast<int>(first + n * stride); }
 };
@@ -160,6 +162,7 @@ void forEachStep(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside, 
 }
 
 inline constexpr int64_t kAll = INT64_MAX / 4;
+inline constexpr int64_t kUncut = INT64_MAX / 4;
 
 // ---- density cap --------------------------------------------------------------------
 
@@ -282,7 +285,7 @@ std::string singlePerLine(const DecodeContext& ctx, const Form& form, int x1, in
 {
     const NumericCap capOf(ctx);
     const Axis lines(x1, x2, lineStep);
-    const Axis cols(y1, y2, s);
+    const Axis cols(y1, y2, s, kUncut);
     std::string out;
     for (int64_t nx = 0; nx < lines.count; ++nx) {
         const int x = lines.at(nx);
@@ -304,7 +307,7 @@ std::string singlePerColumn(const DecodeContext& ctx, const Form& form, int x1, 
 {
     const NumericCap capOf(ctx);
     const Axis cols(y1, y2, columnStep);
-    const Axis lines(x1, x2, s);
+    const Axis lines(x1, x2, s, kUncut);
     std::string out;
     for (int64_t ny = 0; ny < cols.count; ++ny) {
         const int y = cols.at(ny);
