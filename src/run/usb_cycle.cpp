@@ -84,7 +84,8 @@ SheetOutcome UsbCycle::readSheet()
     m_api.OMR_FeedSheet();
     const int32_t status = m_api.OMR_GetStatus();
     if (hexText(status) == kEmptyHopper) eject();
-    if (status == kFrontTimingMarkError && set.HatadaDur != 1) {
+    // Here the "Dursun" box itself decides, not the HatadaDur mirror.
+    if (status == kFrontTimingMarkError && set.Check2 == 0) {
         s.KagitGecerli = false;
         return SheetOutcome::Faulty;
     }

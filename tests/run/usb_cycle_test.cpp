@@ -151,6 +151,7 @@ TEST_P(UsbCycleStatus, FeedAndStatus)
     const StatusCase& c = GetParam();
     p.settings.CiftCikisTepsisi = c.tray;
     p.settings.HatadaDur = c.HatadaDur;
+    p.settings.Check2 = c.HatadaDur >= 1 ? 1 : 0;
     const int f = addField(1, 1, 1, 5, "T", "ABCDE", "X", 1);
     p.tables.AlanDegeri.set(f, "old");
     const std::string sheet = std::string(c.status).empty() ? "" : std::string("sheet\nstatus ") + c.status + "\n" + face(12, {{1, 2}});
@@ -183,6 +184,10 @@ const StatusCase kStatusCases[] = {
      true},
     {"frontTimingStopNoTrayNo", "41120003", 0, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 1"}, false,
      false},
+    // A "Dursun" line of 2: the box is ticked, but HatadaDur is not 1, so the status
+    // routine takes the minor code without asking.
+    {"frontTimingBoxTickedStopTwo", "41120003", 1, 2, std::nullopt, SheetOutcome::NextSheet, {"OMR_EjectSheet 2"},
+     false, true},
     // Minor code with a second tray: the next sheet without a question.
     {"doubleFeedTray", "40110001", 1, 0, std::nullopt, SheetOutcome::NextSheet, {"OMR_EjectSheet 2"}, false, true},
     {"doubleFeedTrayStopNo", "40110001", 1, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 2"}, false, false},
