@@ -98,7 +98,8 @@ QGroupBox* SettingsPanel::group(const char* name, const char* title, int left, i
                                 int width, int height)
 {
     auto* g = add(new QGroupBox(QString::fromUtf8(title), this), name, left, top, width, height);
-    g->setFont(panelFont(13, true));
+    // A size smaller than the panel's own caption, so the captions fit their frames.
+    g->setFont(panelFont(11, true));
     paint(g, kPanelColour);
     return g;
 }
@@ -245,15 +246,15 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
 
     g = group("Frame13", "Printer", 5040, 3960, 4335, 1335);
     check(g, "Check4", "Kullanılsın", 120, 300, 1335);
-    label(g, "Label15(0)", "Pozisyon (mm)", 120, 620, 1095);
-    edit(g, "Text5", 4, 1215, 590, 495);
+    label(g, "Label15(0)", "Pozisyon (mm)", 120, 620, 1200)->setWordWrap(false);
+    edit(g, "Text5", 4, 1260, 590, 495);
     label(g, "Label15(1)", "Metin", 120, 950, 1095);
-    edit(g, "Text12", 6, 1215, 920, 735);
-    check(g, "Check5(0)", "Sıra No", 1920, 300, 1095);
-    check(g, "Check5(1)", "Okundu", 1920, 620, 1095);
-    check(g, "Check5(2)", "Tarih && Saat", 1920, 950, 1215);
-    check(g, "Check5(3)", "Okunmadi", 3120, 300, 1095);
-    check(g, "Check5(4)", "Dosya Adı", 3120, 620, 1095);
+    edit(g, "Text12", 6, 1260, 920, 690);
+    check(g, "Check5(0)", "Sıra No", 1980, 300, 1215);
+    check(g, "Check5(1)", "Okundu", 1980, 620, 1215);
+    check(g, "Check5(2)", "Tarih && Saat", 1980, 950, 1215);
+    check(g, "Check5(3)", "Okunmadi", 3240, 300, 1095);
+    check(g, "Check5(4)", "Dosya Adı", 3240, 620, 1095);
 
     // What the operator does goes into the record through the rules, then the record
     // is shown again, so the rules' effects on other controls appear at once.

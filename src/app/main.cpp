@@ -1,0 +1,71 @@
+// Tarvel495D: the window program.
+//   Tarvel495D [--folder DIR] [--screenshot FILE] [--screenshot-settings FILE]
+// --folder: the program folder (sekonic.ini, layouts, COMn entries); default the
+// executable's folder. The screenshot options save pictures of the window (and of the
+// window with the settings panel open) and leave without saving the settings.
+#include "app/app_setup.h"
+#include "app/main_window.h"
+#include "app/standard_link_factory.h"
+#include "settings/settings_panel.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    tarvel::setUpApplication(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tarvel optical mark reader program"));
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("folder"),
+                                          QStringLiteral("The program folder."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption shotOption(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window and leave."),
+                                        QStringLiteral("FILE"));
+    const QCommandLineOption panelShotOption(
+        QStringLiteral("screenshot-settings"),
+        QStringLiteral("Save a picture of the window with the settings panel open."),
+        QStringLiteral("FILE"));
+    parser.addOption(folderOption);
+    parser.addOption(shotOption);
+    parser.addOption(panelShotOption);
+    parser.process(app);
+
+    const QString folder = parser.isSet(folderOption) ? parser.value(folderOption)
+                                                      : QCoreApplication::applicationDirPath();
+    if (!QDir(folder).exists()) {
+        std::fprintf(stderr, "Tarvel495D: no such folder: %s\n", folder.toLocal8Bit().constData());
+        return 2;
+    }
+    const std::filesystem::path programFolder =
+        QDir(folder).absolutePath().toStdString();
+
+    tarvel::MainWindow window(programFolder, tarvel::standardReaderLinkFactory());
+    window.show();
+
+    if (parser.isSet(shotOption) || parser.isSet(panelShotOption)) {
+        // Let the window be shown and activated before taking the pictures.
+        QTimer::singleShot(500, &window, [&] {
+            bool ok = true;
+            if (parser.isSet(shotOption))
+                ok = window.grab().save(parser.value(shotOption)) && ok;
+            if (parser.isSet(panelShotOption)) {
+                window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+                QCoreApplication::processEvents();
+                ok = window.grab().save(parser.value(panelShotOption)) && ok;
+            }
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+        return app.exec();
+    }
+    return app.exec();
+}
