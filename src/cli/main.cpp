@@ -1,0 +1,119 @@
+// tarvel-run: one reading run on the terminal, exactly as the Read command runs it.
+//
+//   tarvel-run [--folder DIR] [--layout NAME] [--data FILE] [--answers FILE]
+//
+// Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
+// layout or no data file, 3 the answers ran out.
+#include "cli/terminal_operator.h"
+#include "common/program_end.h"
+#include "common/text1254.h"
+#include "run/reading_run.h"
+#include "run/standard_reader_link.h"
+#include "settings/settings_file.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kIdle = 0, kProgramEnded = 1, kUsage = 2, kAnswersRanOut = 3;
+
+const char* const kUsageText =
+    "usage: tarvel-run [--folder DIR] [--layout NAME] [--data FILE] [--answers FILE]\n";
+
+struct Options {
+    std::optional<std::string> folder, layout, data, answers;
+};
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        std::optional<std::string>* slot = a == "--folder"    ? &o.folder
+                                           : a == "--layout"  ? &o.layout
+                                           : a == "--data"    ? &o.data
+                                           : a == "--answers" ? &o.answers
+                                                              : nullptr;
+        if (!slot || i + 1 >= argc || slot->has_value()) return std::nullopt;
+        *slot = argv[++i];
+    }
+    return o;
+}
+
+std::filesystem::path executableFolder(const char* argv0)
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path();
+    return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+void summary(const tarvel::Program& p)
+{
+    std::cout << "sheets=" << p.state.OkunanSayisi << " records=" << p.state.KagitSayisi
+              << " errors=" << p.state.HataliSayisi << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> o = parse(argc, argv);
+    if (!o) {
+        std::cerr << kUsageText;
+        return kUsage;
+    }
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    std::filesystem::path folder = o->folder ? std::filesystem::absolute(*o->folder, ec)
+                                             : executableFolder(argv[0]);
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::cerr << "tarvel-run: no such folder: " << folder.string() << "\n" << kUsageText;
+        return kUsage;
+    }
+    std::ifstream answersFile;
+    if (o->answers) {
+        answersFile.open(std::filesystem::absolute(*o->answers, ec));
+        if (!answersFile) {
+            std::cerr << "tarvel-run: cannot read the answers file " << *o->answers << "\n";
+            return kUsage;
+        }
+    }
+    // The data file is named relative to the folder tarvel-run was started in.
+    std::optional<std::string> data;
+    if (o->data) data = std::filesystem::absolute(*o->data, ec).string();
+
+    // The serial port layer runs on Qt Core.
+    int qtArgc = 1;
+    QCoreApplication app(qtArgc, argv);
+
+    tarvel::Program p;
+    p.folder = folder;
+    p.settings = tarvel::loadSettings(folder / "sekonic.ini");
+    std::filesystem::current_path(folder, ec);
+    // A layout name is a file name: taken as typed, like the data file.
+    const std::string layout = o->layout ? *o->layout : p.settings.Combo1;
+
+    std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
+    tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);
+    tarvel::StandardReaderLink link(p, op);
+    try {
+        const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);
+        if (r != tarvel::ReadResult::RunEnded) return kUsage;
+        summary(p);
+        return kIdle;
+    } catch (const tarvel::ProgramEnd&) {
+        summary(p);
+        return kProgramEnded;
+    } catch (const tarvel::AnswersExhausted&) {
+        std::cerr << "tarvel-run: no answer left" << std::endl;
+        summary(p);
+        return kAnswersRanOut;
+    }
+}

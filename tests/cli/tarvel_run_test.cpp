@@ -1,0 +1,198 @@
+// tarvel-run through its real executable: options, the answers file, the exit
+// statuses, the closing line, and whole runs on the simulated USB library.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+class TarvelRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* bin = std::getenv("TARVEL_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        binDir = bin;
+        std::random_device rd;
+        dir = fs::temp_directory_path() /
+              ("tarvel_cli_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
+        folder = dir / "program";
+        fs::create_directories(folder);
+        // USB connection; every other line takes its default.
+        writeFile(folder / "sekonic.ini", "2\r\n");
+        writeFile(folder / "L.fmt", "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n");
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    bool haveSimulator() const { return fs::exists(binDir / "libOMRAPI.so"); }
+
+    // Runs tarvel-run in `dir` with the arguments (already quoted) and environment.
+    Result run(const std::string& args, const std::string& env = "")
+    {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" +
+                                (binDir / "tarvel-run").string() + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+    std::string answers(const std::string& lines)
+    {
+        writeFile(dir / "answers.txt", lines);
+        return " --answers answers.txt";
+    }
+    std::string simulator(const std::string& deck)
+    {
+        writeFile(dir / "deck.txt", deck);
+        return "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'";
+    }
+
+    fs::path binDir, dir, folder;
+};
+
+TEST_F(TarvelRun, BadUsage)
+{
+    for (const char* args : {"--bogus", "--folder", "--layout A --layout B", "--folder /no/such/dir"}) {
+        SCOPED_TRACE(args);
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage"), std::string::npos);
+    }
+    const Result r = run("--folder program --answers missing.txt");
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(TarvelRun, MissingLayoutAndNoDataFileEndWithoutClosingLine)
+{
+    Result r = run("--folder program --layout NOPE --data EXAM");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    // the message in UTF-8 on standard error
+    EXPECT_NE(r.err.find("Dosya bulunamad\xC4\xB1. L\xC3\xBC" "tfen"), std::string::npos);
+
+    r = run("--folder program --layout ../program/L --data EXAM"); // a path is no layout name
+    EXPECT_EQ(r.status, 2);
+
+    r = run("--folder program --layout L" + answers("\n")); // empty file name: none chosen
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Dosya A\xC3\xA7"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / ".dat"));
+}
+
+TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
+{
+    struct Case {
+        std::string answers;
+        int status;
+        std::string closing;
+        std::string fileAfter;
+    } cases[] = {
+        {"i\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"}, // İptal ends the program
+        {"c\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"},
+        // asked again after an answer it does not know; Hayır empties the file, and No to
+        // the empty hopper (no deck) ends the run
+        {"maybe\nh\nh\n", 0, "sheets=0 records=0 errors=0\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        writeFile(dir / "EXAM.dat", "AAAA\r\nBBBB\r\nCCCC\r\n");
+        // no deck: the hopper is empty at once, and the run's question takes no answer
+        const Result r = run("--folder program --layout L --data EXAM" + answers(c.answers),
+                             haveSimulator() ? simulator("") : "");
+        if (c.status == 0 && !haveSimulator()) continue;
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.closing);
+        EXPECT_EQ(readFile(dir / "EXAM.dat"), c.fileAfter);
+        const std::string q = "Daha \xC3\xB6nceden okutulan ka\xC4\x9F\xC4\xB1t say\xC4\xB1s\xC4\xB1 : 3\n"
+                              "Bu ka\xC4\x9F\xC4\xB1tlar";
+        EXPECT_NE(r.err.find(q), std::string::npos);
+        EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
+    }
+}
+
+TEST_F(TarvelRun, AnswersRunningOutExitThreeWithFilesClosed)
+{
+    writeFile(dir / "EXAM.dat", "AAAA\r\n");
+    const Result r = run("--folder program --layout L --data EXAM" + answers(""));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.out, "sheets=0 records=1 errors=0\n");
+    EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
+}
+
+TEST_F(TarvelRun, WholeRunOnTheSimulatedReader)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    writeFile(folder / "L.fmt", "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n"
+                                "01=01=01=03=0=D=0123456789=R=NO==SIRA\r\n");
+    fs::create_directories(dir / "out");
+    const Result r = run("--folder program --layout L --data out/EXAM" +
+                             answers("5\nn\n"), // the counter, then No to the empty hopper
+                         simulator("sheet\nfront\n.F..\n....\nsheet\nfront\nF...\n....\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "sheets=2 records=2 errors=0\n");
+    // relative to the folder tarvel-run was started in, with the extension rule
+    EXPECT_EQ(readFile(dir / "out" / "EXAM.dat"), " A  005\r\nA   006\r\n");
+    EXPECT_NE(r.err.find("SIRA alan\xC4\xB1n\xC4\xB1 giriniz (Artan numaralar) [1]"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("Devam edilecek mi? [y/n]"), std::string::npos);
+    EXPECT_EQ(readFile(folder / "sekonic.ini"), "2\r\n"); // nothing saved back
+}
+
+TEST_F(TarvelRun, SettingsLayoutIsTheDefaultAndAnswersComeFromStandardInput)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    // 32 lines: connection USB, line 32 the last layout
+    std::string ini = "2\r\n";
+    for (int i = 2; i <= 31; ++i) ini += i == 6 ? "dat\r\n" : "\r\n";
+    ini += "L\r\n";
+    writeFile(folder / "sekonic.ini", ini);
+    writeFile(dir / "in.txt", "EXAM\nh\n");
+    const fs::path out = dir / "o.txt";
+    const std::string cmd = "cd '" + dir.string() + "' && " + simulator("sheet\nfront\n.F..\n....\n") +
+                            " '" + (binDir / "tarvel-run").string() + "' --folder program <in.txt >'" +
+                            out.string() + "' 2>/dev/null";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(readFile(out), "sheets=1 records=1 errors=0\n");
+    EXPECT_TRUE(fs::exists(dir / "EXAM.dat"));
+}
+
+} // namespace
