@@ -12,7 +12,6 @@
 namespace tarvel {
 namespace {
 
-constexpr int kLines = 32;
 constexpr int kWaitCountMissing = 1000;
 constexpr int kWaitCountMax = 7200;
 
