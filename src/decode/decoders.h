@@ -6,9 +6,13 @@
 // Text arguments are taken by view: a decoder works on its own copy.
 //
 // Bounds: a window or position outside what the raw form holds reads level 0; a step
-// below 1 is taken as 1; a reversed window scans nothing. Every axis of a scan visits
-// at most kMaxAxisSteps positions (far beyond any sheet: 256 lines by 48 columns on
-// USB, 117 by 16 on the SR-410), so a hostile window yields a bounded text.
+// below 1 is taken as 1; a reversed window scans nothing. An axis whose every step
+// adds to the text (the units of a field, the positions of a multiple-answer field)
+// visits at most kMaxAxisSteps steps, as many as the USB buffer has lines and more
+// than any sheet has columns, so a hostile window yields a bounded text; so does a
+// field length (Uz1). Scans inside a single-answer unit are not cut: every position
+// outside the raw form reads the same level 0, and a run of them is settled in two
+// steps, so those scans give the exact result at the cost of the positions held.
 #include "decode/mark_forms.h"
 
 #include <cstdint>
@@ -29,7 +33,7 @@ struct DecodeContext {
     bool CiftYuzluKagit = false;   // double-sided paper ("Evet")
 };
 
-inline constexpr int kMaxAxisSteps = 512;
+inline constexpr int kMaxAxisSteps = 256;
 
 // --- USB mark buffer -------------------------------------------------------------
 std::string USB_Kutu_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
