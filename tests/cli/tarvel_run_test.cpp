@@ -38,9 +38,11 @@ class TarvelRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every executable is built into one folder: this test's own, when the
+        // environment does not name it.
         const char* bin = std::getenv("TARVEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        binDir = bin;
+        binDir = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
         std::random_device rd;
         dir = fs::temp_directory_path() /
               ("tarvel_cli_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
