@@ -136,7 +136,9 @@ std::string hexText(int64_t value)
 
 std::optional<int32_t> hexValue(std::string_view text)
 {
-    const std::string t = "&H" + std::string(text);
+    std::string t;
+    t.reserve(text.size() + 2);
+    t.append("&H").append(text);
     const Scan s = scanRadix(t, 0);
     if (!s.found) return std::nullopt;
     return static_cast<int32_t>(s.value);

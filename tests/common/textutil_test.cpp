@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace tarvel;
 
 TEST(TextUtil, UpperCasingKeepsDotlessAndDotted)
@@ -34,4 +36,12 @@ TEST(PerField, WritesBeyondTheRoomVanish)
     EXPECT_EQ(t[501], 0);
     EXPECT_EQ(t[0], 0);
     EXPECT_EQ(t[-4], 0);
+}
+
+// The end-to-end tests find the executables and the sources through these.
+TEST(TestEnvironment, FoldersReachTheTests)
+{
+    EXPECT_NE(std::getenv("TARVEL_BIN_DIR"), nullptr);
+    EXPECT_NE(std::getenv("TARVEL_SOURCE_DIR"), nullptr);
+    EXPECT_NE(std::getenv("QT_QPA_PLATFORM"), nullptr);
 }
