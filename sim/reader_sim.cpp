@@ -2,6 +2,7 @@
 // deck. See --help and README.md.
 #include "sim/reader_sim_protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -42,6 +43,9 @@ const char* kUsage =
     "  --unprompted     Nanhao readers: statuses come unasked, the first at once, each\n"
     "                   next one after the previous sheet's data was asked for\n"
     "  --log FILE       every received byte; control bytes as <NAME>, a new line after <CR>\n"
+    "  --status-delay MS  with --unprompted: the next sheet's status follows its data\n"
+    "                   request after MS milliseconds (default 1500, beyond the program's\n"
+    "                   usual quiet wait, so that it never joins the reply)\n"
     "  --window TEXT    a window the reader keeps from its own set-up (\"/\" in front: back\n"
     "                   face); 12 digits and the mode, e.g. 010501010501112\n"
     "Fault options (N: the sheet's number from 1):\n"
@@ -63,13 +67,14 @@ bool pairArg(const std::string& s, int& a, int& b)
     return *end == '\0' && a >= 1 && b >= 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Pending {
+    Clock::time_point notBefore;
     std::string bytes;
     int perByteMs = 0;
     bool closeAfter = false;
 };
-
-using Clock = std::chrono::steady_clock;
 
 } // namespace
 
@@ -77,6 +82,7 @@ int main(int argc, char** argv)
 {
     std::string deckPath, linkPath, logPath;
     bool duplex = false, unprompted = false;
+    int statusDelayMs = 1500;
     std::vector<std::string> windows;
     tarvel::sim::SimFaults faults;
     for (int i = 1; i < argc; ++i) {
@@ -97,6 +103,7 @@ int main(int argc, char** argv)
         else if (a == "--duplex") duplex = true;
         else if (a == "--unprompted") unprompted = true;
         else if (a == "--window") windows.push_back(value());
+        else if (a == "--status-delay") statusDelayMs = std::atoi(value().c_str());
         else if (a == "--no-ack") faults.noAck = true;
         else if (a == "--garbage") faults.garbageSheet = std::atoi(value().c_str());
         else if (a == "--cut" || a == "--slow" || a == "--close") {
@@ -180,13 +187,15 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    tarvel::sim::ReaderSim sim(std::move(*deck), duplex, unprompted, faults);
+    tarvel::sim::ReaderSim sim(std::move(*deck), duplex, unprompted, faults, statusDelayMs);
     for (const auto& w : windows) sim.preloadWindow(w);
 
     std::deque<Pending> out;
     Clock::time_point nextByte = Clock::now();
     auto queue = [&](std::vector<tarvel::sim::ReaderSim::Output> answers) {
-        for (auto& o : answers) out.push_back({std::move(o.bytes), o.perByteMs, o.closeAfter});
+        for (auto& o : answers)
+            out.push_back({Clock::now() + std::chrono::milliseconds(o.delayMs), std::move(o.bytes), o.perByteMs,
+                           o.closeAfter});
         for (const auto& note : sim.takeNotes()) std::cerr << "tarvel-reader-sim: " << note << "\n";
     };
     queue(sim.start());
@@ -194,7 +203,7 @@ int main(int argc, char** argv)
     bool closing = false;
     while (!g_stop && !closing) {
         // Send what is due: whole answers at once, slow ones a byte at a time.
-        while (!out.empty() && Clock::now() >= nextByte) {
+        while (!out.empty() && Clock::now() >= std::max(nextByte, out.front().notBefore)) {
             Pending& p = out.front();
             if (!p.bytes.empty()) {
                 const size_t n = p.perByteMs > 0 ? 1 : p.bytes.size();
@@ -212,7 +221,8 @@ int main(int argc, char** argv)
         if (closing) break;
         int timeout = -1;
         if (!out.empty()) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextByte - Clock::now()).count();
+            const auto due = std::max(nextByte, out.front().notBefore);
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
             timeout = static_cast<int>(std::max<long long>(wait, 1));
         }
         pollfd pfd{master, POLLIN, 0};

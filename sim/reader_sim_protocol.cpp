@@ -97,8 +97,9 @@ std::string logByte(unsigned char c)
     return std::string(1, static_cast<char>(c));
 }
 
-ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults)
-    : m_deck(std::move(deck)), m_duplex(duplex), m_unprompted(unprompted), m_faults(faults)
+ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs)
+    : m_deck(std::move(deck)), m_duplex(duplex), m_unprompted(unprompted), m_statusDelayMs(statusDelayMs),
+      m_faults(faults)
 {
 }
 
@@ -181,7 +182,9 @@ std::vector<ReaderSim::Output> ReaderSim::command(const std::string& c)
         // The next sheet's status follows once this sheet's data was asked for.
         if (!m_unprompted || m_sheet > static_cast<int>(m_deck.sheets.size())) return;
         ++m_sheet;
-        out.push_back({statusOf(m_sheet)});
+        Output status{statusOf(m_sheet)};
+        status.delayMs = m_statusDelayMs;
+        out.push_back(status);
     };
 
     if (c == std::string(1, CAN)) {

@@ -44,7 +44,9 @@ inline constexpr const char* kGarbage = "\x7f#\x15";
 
 class ReaderSim {
 public:
-    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults);
+    // statusDelayMs: with unprompted, how long after a sheet's data request the next
+    // sheet's status follows (the reader feeding it), so that it never joins the reply.
+    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs = 0);
 
     // Windows a reader keeps from its own set-up (for makers that are sent none).
     void preloadWindow(const std::string& text);
@@ -53,6 +55,7 @@ public:
         std::string bytes;
         int perByteMs = 0;  // > 0: sent one byte at a time
         bool closeAfter = false; // the link closes after these bytes
+        int delayMs = 0;         // sent this long after the bytes before it
     };
     // Bytes received from the program; the answers to send, in order.
     std::vector<Output> receive(const std::string& bytes);
@@ -72,6 +75,7 @@ private:
     Deck m_deck;
     bool m_duplex;
     bool m_unprompted;
+    int m_statusDelayMs;
     SimFaults m_faults;
     std::string m_pending; // bytes of the command being received
     int m_sheet = 0;       // 1-based sheet in hand; 0 before the first
