@@ -1,0 +1,185 @@
+#pragma once
+// A main window on a fresh program folder, with its dialogs answered by the test.
+#include "app/main_window.h"
+#include "common/text1254.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvel::test {
+
+// A reader link that connects to nothing; its sheets come from a list of field values.
+class StubCycle : public SheetCycle {
+public:
+    StubCycle(Program& p, std::deque<std::vector<std::string>>& sheets) : m_p(p), m_sheets(sheets) {}
+    SheetOutcome readSheet() override
+    {
+        if (m_sheets.empty()) {
+            m_p.state.DurIstegi = 1; // the hopper is empty: stop after this one
+            return SheetOutcome::NextSheet;
+        }
+        const std::vector<std::string> values = m_sheets.front();
+        m_sheets.pop_front();
+        for (size_t i = 0; i < values.size(); ++i)
+            m_p.tables.AlanDegeri.set(static_cast<int>(i) + 1, values[i]);
+        m_p.state.fieldsDecoded = true;
+        return SheetOutcome::Validate;
+    }
+
+private:
+    Program& m_p;
+    std::deque<std::vector<std::string>>& m_sheets;
+};
+
+class StubLink : public ReaderLink {
+public:
+    explicit StubLink(Program& p) : m_p(p) {}
+    bool serialPortOpen() override { return true; }
+    void setSerialPortNumber(int) override {}
+    void openSerialPort() override {}
+    void USB_Hazirla() override {}
+    void Port_Kontrol() override {}
+    void Window(const std::string&, const std::string&) override {}
+    bool Port_Yaz(const std::string&) override { return true; }
+    void OMR_EjectSheet(int) override {}
+    void OMR_MoveHopper(int) override {}
+    void setUpBarcode() override {}
+    std::unique_ptr<SheetCycle> makeSheetCycle() override
+    {
+        return std::make_unique<StubCycle>(m_p, sheets);
+    }
+    std::deque<std::vector<std::string>> sheets;
+
+private:
+    Program& m_p;
+};
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a CR LF text file, without their ends.
+inline std::vector<std::string> fileLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    const std::string text = readFile(file);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder() const { return m_dir.path().toStdString(); }
+
+    // Makes the window on the folder as it stands (write files first). The link is a
+    // stub unless a factory is given.
+    MainWindow& open(ReaderLinkFactory factory = {})
+    {
+        if (!factory)
+            factory = [this](Program& p, Operator&) {
+                auto link = std::make_unique<StubLink>(p);
+                link->sheets = sheets;
+                return std::unique_ptr<ReaderLink>(std::move(link));
+            };
+        m_window = std::make_unique<MainWindow>(folder(), std::move(factory));
+        MainWindow& w = *m_window;
+        w.hooks().messageBox = [this](const QString& text, Buttons buttons, Icon) {
+            shown.push_back(text);
+            if (buttons == Buttons::Ok) return Answer::Ok;
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected question: " << text.toStdString();
+                return Answer::No;
+            }
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        w.hooks().inputBox = [this](const QString& prompt, const QString&,
+                                    const QString& def) -> std::optional<QString> {
+            prompts.push_back(prompt);
+            if (typed.empty()) return def;
+            const QString t = typed.front();
+            typed.pop_front();
+            return t;
+        };
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
+
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* w = m_window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+    QComboBox* combo() const { return child<QComboBox>("Combo1"); }
+    QString textOf(const char* name) const
+    {
+        QWidget* w = child(name);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        return {};
+    }
+    std::vector<std::string> settingsLines() const { return fileLines(folder() / "sekonic.ini"); }
+
+    // Enabled state of Read, Stop, Settings, exit, Delete layout, layout list.
+    std::vector<bool> enabling() const
+    {
+        return {button("Command1")->isEnabled(), button("Command12")->isEnabled(),
+                button("Command3")->isEnabled(), button("Command2")->isEnabled(),
+                button("Command5")->isEnabled(), combo()->isEnabled()};
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    std::deque<Answer> answers;
+    std::deque<QString> typed;
+    std::vector<QString> shown;
+    std::vector<QString> prompts;
+    std::deque<std::vector<std::string>> sheets;
+};
+
+} // namespace tarvel::test
