@@ -75,7 +75,7 @@ std::string Ts_Coz_Coklu(const DecodeContext& ctx, std::string_view gelen, std::
     std::string out;
     FieldLine(gelen).forEachGroup([&](std::string_view group) {
         FieldLine::forEachPair(group, [&](FieldLine::Pair p) {
-            if (levelText(p.level) > threshold)
+            if (textAbove(levelText(p.level), threshold))
                 alpha.append(out, p.position);
             else
                 out += ' ';
@@ -104,7 +104,7 @@ std::string Kr_Coz(const DecodeContext& ctx, std::string_view Uz1, std::string_v
     } else {
         emit(out, unit, ctx, alpha);
     }
-    if (out.empty()) out = " ";
+    if (out.empty()) out.push_back(' ');
     if (byPaper(dir, "3", "2")) reverse(out);
     return out;
 }
@@ -124,7 +124,7 @@ std::string Hr_Coz(const DecodeContext& ctx, std::string_view Uz1, std::string_v
             const std::string_view v = levelText(p.level);
             // A position beyond the field's length has no slot; the field keeps its
             // length.
-            if (p.position < 1 || p.position > static_cast<int64_t>(slots.size()) || !(v > threshold)) return;
+            if (p.position < 1 || p.position > static_cast<int64_t>(slots.size()) || !textAbove(v, threshold)) return;
             slots[static_cast<size_t>(p.position - 1)].see(v, g, threshold, cap.on, cap.text);
         });
     });

@@ -44,6 +44,11 @@ public:
         if (x < 1 || x > m_lines || y < 1 || y > kColumns) return 0;
         return m_bytes[static_cast<size_t>(x - 1) * kColumns + static_cast<size_t>(y - 1)];
     }
+    // The level of a position known to lie within the lines delivered and the columns.
+    int heldLevel(int x, int y) const
+    {
+        return m_bytes[static_cast<size_t>(x - 1) * kColumns + static_cast<size_t>(y - 1)];
+    }
     // For simulators and tests; ignored outside the buffer's room.
     void setLevel(int x, int y, uint8_t v);
 
@@ -77,6 +82,7 @@ public:
     // Layout position (x, y) from 1 lies at cell [x-1][y-1]: the reader's position
     // character "0" is layout column 1.
     int level(int x, int y) const { return cell(x - 1, y - 1); }
+    int heldLevel(int x, int y) const { return m_cells[static_cast<size_t>(x - 1)][static_cast<size_t>(y - 1)]; }
     void setCell(int line, int position, int v);
 
 private:
@@ -101,10 +107,12 @@ public:
     template <typename F>
     void forEachGroup(F&& f) const
     {
-        std::string_view rest = m_text;
-        for (size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
-            f(rest.substr(0, slash));
-            rest.remove_prefix(slash + 1);
+        // A plain loop: groups are a few characters, too short for a library search.
+        size_t start = 0;
+        for (size_t i = 0; i < m_text.size(); ++i) {
+            if (m_text[i] != '/') continue;
+            f(m_text.substr(start, i - start));
+            start = i + 1;
         }
     }
 

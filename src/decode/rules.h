@@ -54,7 +54,7 @@ struct AlphabetPrep {
     std::string_view labelSubstitute;
 };
 
-inline bool hasLabels(std::string_view harf) { return harf.find('~') != std::string_view::npos; }
+inline bool hasLabels(std::string_view harf) { return std::find(harf.begin(), harf.end(), '~') != harf.end(); }
 
 // The steps in their order: space to dash, default, labels, reversal.
 inline Alphabet prepare(std::string_view harf, const AlphabetPrep& prep, bool reverse)
@@ -147,18 +147,19 @@ inline int64_t floorDiv(int64_t a, int64_t b)
 // single-answer unit is settled by the first two of a run: the first may take the
 // answer, the second then turns it into the error mark or changes nothing, and every
 // later one repeats that.
+// f(n, held): held tells that the position lies in [lo, hi].
 template <typename F>
 void forEachStep(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside, F&& f)
 {
     int64_t nLo = std::max<int64_t>(0, -floorDiv(-(lo - axis.first), axis.stride)); // ceil
     int64_t nHi = std::min<int64_t>(axis.count - 1, floorDiv(hi - axis.first, axis.stride));
     if (lo > hi || nLo > nHi) {
-        for (int64_t n = 0; n < std::min(keepOutside, axis.count); ++n) f(n);
+        for (int64_t n = 0; n < std::min(keepOutside, axis.count); ++n) f(n, false);
         return;
     }
-    for (int64_t n = 0; n < std::min(keepOutside, nLo); ++n) f(n);
-    for (int64_t n = nLo; n <= nHi; ++n) f(n);
-    for (int64_t n = nHi + 1; n < std::min(nHi + 1 + keepOutside, axis.count); ++n) f(n);
+    for (int64_t n = 0; n < std::min(keepOutside, nLo); ++n) f(n, false);
+    for (int64_t n = nLo; n <= nHi; ++n) f(n, true);
+    for (int64_t n = nHi + 1; n < std::min(nHi + 1 + keepOutside, axis.count); ++n) f(n, false);
 }
 
 inline constexpr int64_t kAll = INT64_MAX / 4;
@@ -198,13 +199,21 @@ struct SingleAnswer {
     }
 };
 
+inline void appendMark(std::string& out, const std::string& mark)
+{
+    if (mark.size() == 1)
+        out.push_back(mark[0]);
+    else
+        out += mark;
+}
+
 // The unit's text: the blank mark, the error mark or character k of the alphabet.
 template <typename S>
-void emit(std::string& out, const S& unit, const DecodeContext& ctx, const Alphabet& alpha)
+inline void emit(std::string& out, const S& unit, const DecodeContext& ctx, const Alphabet& alpha)
 {
     switch (unit.state) {
-    case S::Blank: out += ctx.BosIsareti; break;
-    case S::Error: out += ctx.HataIsareti; break;
+    case S::Blank: appendMark(out, ctx.BosIsareti); break;
+    case S::Error: appendMark(out, ctx.HataIsareti); break;
     case S::Choice: alpha.append(out, unit.k); break;
     }
 }
@@ -232,6 +241,21 @@ inline std::string_view levelText(char l)
     return kHex.substr(static_cast<size_t>(v), 1);
 }
 
+// Texts compared by character code from the first character on, a text that is the
+// beginning of a longer one being the smaller: <0, 0, >0. The texts here are one or a
+// few characters, so an inline loop beats the library comparison.
+inline int compareText(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+inline bool textAbove(std::string_view a, std::string_view b) { return compareText(a, b) > 0; }
+
 // The field-line single-answer rule on level texts, in both forms: with the cap off
 // the common rule; with it on, every later marked position spoils a taken answer
 // unless it is darker than all before it.
@@ -246,19 +270,20 @@ struct TextAnswer {
     void see(std::string_view v, int64_t choice, std::string_view threshold, bool capOn, std::string_view capText)
     {
         if (!capOn) {
-            if (v <= threshold) return;
-            if (v > best) {
+            if (!textAbove(v, threshold)) return;
+            const int c = compareText(v, best);
+            if (c > 0) {
                 best = v;
                 state = Choice;
                 k = choice;
-            } else if (v == best) {
+            } else if (c == 0) {
                 state = Error;
             }
             return;
         }
-        if (v >= capText) v = capText;
-        if (v > threshold && best > threshold) state = Error;
-        if (v > best) {
+        if (compareText(v, capText) >= 0) v = capText;
+        if (textAbove(v, threshold) && textAbove(best, threshold)) state = Error;
+        if (textAbove(v, best)) {
             best = v;
             state = Choice;
             k = choice;
@@ -287,12 +312,14 @@ std::string singlePerLine(const DecodeContext& ctx, const Form& form, int x1, in
     const Axis lines(x1, x2, lineStep);
     const Axis cols(y1, y2, s, kUncut);
     std::string out;
+    out.reserve(static_cast<size_t>(lines.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
     for (int64_t nx = 0; nx < lines.count; ++nx) {
         const int x = lines.at(nx);
         const bool lineHeld = x >= 1 && x <= lastLine(form);
         SingleAnswer unit(t);
-        forEachStep(cols, 1, lineHeld ? lastColumn(form) : 0, 2, [&](int64_t ny) {
-            scanSingle(unit, form.level(x, cols.at(ny)), t, cap, capOf, 1 + ny);
+        forEachStep(cols, 1, lineHeld ? lastColumn(form) : 0, 2, [&](int64_t ny, bool held) {
+            const int y = cols.at(ny);
+            scanSingle(unit, held ? form.heldLevel(x, y) : 0, t, cap, capOf, 1 + ny);
         });
         emit(out, unit, ctx, alpha);
     }
@@ -309,12 +336,14 @@ std::string singlePerColumn(const DecodeContext& ctx, const Form& form, int x1, 
     const Axis cols(y1, y2, columnStep);
     const Axis lines(x1, x2, s, kUncut);
     std::string out;
+    out.reserve(static_cast<size_t>(cols.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
     for (int64_t ny = 0; ny < cols.count; ++ny) {
         const int y = cols.at(ny);
         const bool columnHeld = y >= 1 && y <= lastColumn(form);
         SingleAnswer unit(t);
-        forEachStep(lines, 1, columnHeld ? lastLine(form) : 0, 2, [&](int64_t nx) {
-            scanSingle(unit, form.level(lines.at(nx), y), t, cap, capOf, 1 + nx);
+        forEachStep(lines, 1, columnHeld ? lastLine(form) : 0, 2, [&](int64_t nx, bool held) {
+            const int x = lines.at(nx);
+            scanSingle(unit, held ? form.heldLevel(x, y) : 0, t, cap, capOf, 1 + nx);
         });
         emit(out, unit, ctx, alpha);
     }

@@ -29,11 +29,10 @@ void scanBox(const IsaretTamponu& marks, int x1, int x2, int y1, int y2, int s, 
     const Axis lines(x1, x2, 1, limit);
     const Axis cols(y1, y2, s, limit);
     const int64_t perLine = int64_t{s} + y2 - y1; // (1 + (y2 - y1)/s) * s
-    forEachStep(lines, 1, marks.lineCount(), keepOutside, [&](int64_t nx) {
+    forEachStep(lines, 1, marks.lineCount(), keepOutside, [&](int64_t nx, bool lineHeld) {
         const int x = lines.at(nx);
-        const bool lineHeld = x >= 1 && x <= marks.lineCount();
-        forEachStep(cols, 1, lineHeld ? IsaretTamponu::kColumns : 0, keepOutside, [&](int64_t ny) {
-            f(marks.level(x, cols.at(ny)), roundDivEven(s + ny * s + nx * perLine, s));
+        forEachStep(cols, 1, lineHeld ? IsaretTamponu::kColumns : 0, keepOutside, [&](int64_t ny, bool held) {
+            f(held ? marks.heldLevel(x, cols.at(ny)) : 0, roundDivEven(s + ny * s + nx * perLine, s));
         });
     });
 }
@@ -137,7 +136,7 @@ std::string USB_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& mark
     std::string out = multiPerColumn(ctx, marks, x1, x2, y1, y2, t, alpha, Cap::After, {});
     if (eitherPaper(dir, "2")) reverse(out);
     padMulti(out, x1, x2, y1, y2);
-    if (out.empty()) out = " ";
+    if (out.empty()) out.push_back(' ');
     return out;
 }
 
