@@ -1,0 +1,286 @@
+// The settings panel: its groups and their places, the maker and double-sided rules,
+// the separator, density and extension rules, the length limits and OK.
+#include "settings/settings_file.h"
+#include "settings/settings_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvel {
+namespace {
+
+constexpr int px(int twips) { return twipsToPx(twips); }
+
+std::vector<std::string> lines(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::string> out;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return out;
+}
+
+// A panel in a parent window, showing a record loaded from settings file text; OK saves
+// the record to a file and shows it again, as the window does.
+class PanelTest : public ::testing::Test {
+protected:
+    void make(std::optional<std::string> ini = std::nullopt)
+    {
+        settings = loadSettingsText(ini ? std::optional<std::string_view>(*ini) : std::nullopt);
+        window = std::make_unique<QWidget>();
+        window->resize(900, 500);
+        panel = new SettingsPanel(settings, window.get());
+        panel->onOk = [this] {
+            panel->setVisible(false);
+            saveSettings(file(), settings);
+            panel->refresh();
+        };
+        window->show();
+        panel->open();
+    }
+    std::filesystem::path file() const { return std::filesystem::path(dir.path().toStdString()) / "sekonic.ini"; }
+
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool shown(const char* name) const { return child(name)->isVisibleTo(panel); }
+    void type(const char* name, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(name);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void ok() { child<QPushButton>("Command4")->click(); }
+
+    static std::string iniWithLine(int number, const std::string& value)
+    {
+        std::string ini;
+        for (int line = 1; line <= 32; ++line) ini += (line == number ? value : std::string()) + "\r\n";
+        return ini;
+    }
+
+    QTemporaryDir dir;
+    Settings settings;
+    std::unique_ptr<QWidget> window;
+    SettingsPanel* panel = nullptr;
+};
+
+constexpr const char* kSekonicGroups[] = {"Frame2", "Frame3",  "Frame5",  "Frame7", "Frame8",
+                                          "Frame10", "Frame12", "Frame13", "Frame16"};
+constexpr const char* kNanhaoGroups[] = {"Frame17", "Frame18", "Frame19", "Frame20"};
+
+TEST_F(PanelTest, GroupsAtTheirPlaces)
+{
+    make();
+    struct Place {
+        const char* name;
+        int left, top, width, height;
+    } places[] = {
+        {"Frame4", 360, 240, 11535, 5775},  {"Frame15", 120, 240, 3015, 735},
+        {"Frame16", 3240, 240, 3015, 735},  {"Frame21", 6360, 240, 3015, 735},
+        {"Frame1", 120, 1080, 1455, 1695},  {"Frame2", 1680, 1080, 1455, 1335},
+        {"Frame3", 3240, 1080, 1455, 1335}, {"Frame5", 4800, 1080, 1455, 1335},
+        {"Frame6", 6360, 1080, 1455, 1335}, {"Frame10", 7920, 1080, 1455, 1335},
+        {"Frame17", 10920, 360, 1455, 1335}, {"Frame18", 10920, 360, 1455, 1335},
+        {"Frame19", 10920, 480, 1455, 1335}, {"Frame20", 10920, 480, 1455, 1335},
+        {"Frame7", 2280, 2520, 2655, 1335}, {"Frame8", 5040, 2520, 2775, 1335},
+        {"Frame12", 7920, 2520, 1455, 1335}, {"Command4", 240, 3360, 1095, 495},
+        {"Frame22", 2280, 3960, 2655, 1335}, {"Frame13", 5040, 3960, 4335, 1335},
+    };
+    for (const Place& p : places)
+        EXPECT_EQ(child(p.name)->geometry(), QRect(px(p.left), px(p.top), px(p.width), px(p.height)))
+            << p.name;
+    EXPECT_EQ(child("Frame4")->palette().color(QPalette::Window), QColor(0, 192, 192));
+    EXPECT_EQ(child("Command4")->palette().color(QPalette::Button), QColor(0, 255, 255));
+    EXPECT_EQ(child("Text1")->toolTip(), "dat, txt veya csv");
+    EXPECT_EQ(child<QComboBox>("Combo3")->count(), 6);
+}
+
+TEST_F(PanelTest, NoSettingsFileShowsTheDefaults)
+{
+    make();
+    EXPECT_TRUE(child<QRadioButton>("Option1(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2(0)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2(3)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2(5)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2(9)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option3(1)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option4(0)")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), "dat");
+    EXPECT_EQ(child<QLineEdit>("Text2")->text(), "00");
+    EXPECT_EQ(child<QLineEdit>("Text9")->text(), "28");
+    EXPECT_EQ(child<QLineEdit>("Text11")->text(), "1");
+    EXPECT_EQ(child<QComboBox>("Combo3")->currentText(), "02");
+    for (const char* g : kSekonicGroups) EXPECT_TRUE(shown(g)) << g;
+    for (const char* g : kNanhaoGroups) EXPECT_FALSE(shown(g)) << g;
+    EXPECT_FALSE(shown("Frame6"));
+    EXPECT_FALSE(shown("Option2(8)"));
+}
+
+TEST_F(PanelTest, ExtensionCsvLocksTheSeparatorAndOtherExtensionsUnlockIt)
+{
+    make();
+    type("Text1", "CsV");
+    EXPECT_TRUE(child<QCheckBox>("Check9")->isChecked());
+    EXPECT_FALSE(child("Check9")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("Text10")->text(), ";");
+    EXPECT_FALSE(child("Text10")->isEnabled());
+
+    type("Text1", "txt");
+    EXPECT_TRUE(child("Check9")->isEnabled());
+    EXPECT_TRUE(child("Text10")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("Text10")->text(), ";") << "the separator stays";
+    ok();
+    const auto saved = lines(file());
+    EXPECT_EQ(saved.at(5), "txt");
+    EXPECT_EQ(saved.at(23), " 1 ");
+    EXPECT_EQ(saved.at(24), ";");
+}
+
+TEST_F(PanelTest, SeparatorBoxIsEnabledAfterOpeningWithDatAndTheBoxCleared)
+{
+    make(iniWithLine(6, "dat"));
+    EXPECT_FALSE(child<QCheckBox>("Check9")->isChecked());
+    EXPECT_TRUE(child("Text10")->isEnabled());
+    // The separator rule follows the box as it is clicked.
+    child<QCheckBox>("Check9")->click();
+    EXPECT_TRUE(child("Text10")->isEnabled());
+    child<QCheckBox>("Check9")->click();
+    EXPECT_FALSE(child("Text10")->isEnabled());
+}
+
+TEST_F(PanelTest, DensityRuleEnablesTheCap)
+{
+    make();
+    EXPECT_FALSE(child("Text3")->isEnabled());
+    EXPECT_FALSE(child("Label7")->isEnabled());
+    child<QCheckBox>("Check1")->click();
+    EXPECT_TRUE(child("Text3")->isEnabled());
+    EXPECT_TRUE(child("Label7")->isEnabled());
+    child<QCheckBox>("Check1")->click();
+    EXPECT_FALSE(child("Text3")->isEnabled());
+}
+
+TEST_F(PanelTest, DoubleSidedPaperFollowsTheMachine)
+{
+    make();
+    child<QRadioButton>("Option2(4)")->click();
+    EXPECT_TRUE(shown("Frame6"));
+    EXPECT_TRUE(shown("Frame10"));
+    child<QRadioButton>("Option2(6)")->click();
+    child<QRadioButton>("Option2(5)")->click();
+    EXPECT_FALSE(shown("Frame6"));
+    ok();
+    const auto saved = lines(file());
+    EXPECT_EQ(saved.at(3), " 0 ");
+    EXPECT_EQ(saved.at(4), " 0 ") << "no double-sided paper without the machine";
+    panel->open();
+    EXPECT_TRUE(child<QRadioButton>("Option2(7)")->isChecked());
+}
+
+TEST_F(PanelTest, StoredNanhaoShowsItsGroupsAndSelectsUsbUntilSekonicIsClicked)
+{
+    make(iniWithLine(18, " 1 "));
+    for (const char* g : kNanhaoGroups) EXPECT_TRUE(shown(g)) << g;
+    for (const char* g : kSekonicGroups) EXPECT_FALSE(shown(g)) << g;
+    EXPECT_FALSE(shown("Frame6"));
+    EXPECT_TRUE(child<QRadioButton>("Option1(2)")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>("Option2(8)")->isChecked());
+    EXPECT_FALSE(shown("Option2(8)")) << "Nanhao is never offered";
+
+    child<QRadioButton>("Option2(9)")->click();
+    for (const char* g : kSekonicGroups) EXPECT_TRUE(shown(g)) << g;
+    for (const char* g : kNanhaoGroups) EXPECT_FALSE(shown(g)) << g;
+    ok();
+    EXPECT_EQ(lines(file()).at(17), " 0 ");
+}
+
+TEST_F(PanelTest, ActivationHidesTheNanhaoGroupsWhileSekonicIsSelected)
+{
+    make();
+    settings.panel.nanhaoGroups = true;
+    panel->refresh();
+    ASSERT_TRUE(shown("Frame17"));
+    panel->windowActivated();
+    for (const char* g : kNanhaoGroups) EXPECT_FALSE(shown(g)) << g;
+}
+
+TEST_F(PanelTest, LengthLimitsBindTypingOnly)
+{
+    make(iniWithLine(6, "abcd"));
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), "abcd") << "a stored text is shown whole";
+    struct Limit {
+        const char* name;
+        int limit;
+    } limits[] = {{"Text1", 3}, {"Text2", 2}, {"Text3", 1}, {"Text5", 4}, {"Text9", 2},
+                  {"Text10", 4}, {"Text12", 6}, {"Text11", 12}};
+    child<QCheckBox>("Check1")->click(); // enables Text3
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.name);
+        type(l.name, "123456789012");
+        EXPECT_EQ(child<QLineEdit>(l.name)->text(), QString("123456789012").left(l.limit));
+    }
+}
+
+TEST_F(PanelTest, OkSavesWhatTheControlsHold)
+{
+    make();
+    child<QRadioButton>("Option1(2)")->click();
+    child<QRadioButton>("Option2(1)")->click();
+    child<QRadioButton>("Option2(2)")->click();
+    type("Text2", "5");
+    child<QCheckBox>("Check3")->click();
+    child<QCheckBox>("Check5(2)")->click();
+    child<QRadioButton>("Option3(0)")->click();
+    child<QComboBox>("Combo3")->setCurrentIndex(4);
+    Q_EMIT child<QComboBox>("Combo3")->activated(4);
+    type("Text9", "3");
+    type("Text11", "7");
+    child<QRadioButton>("Option4(1)")->click();
+    type("Text12", "ABC");
+    EXPECT_EQ(settings.Lisan, 0) << "mirrors change only at OK";
+    ok();
+    const auto saved = lines(file());
+    ASSERT_EQ(saved.size(), 32u);
+    EXPECT_EQ(saved[0], " 2 ");
+    EXPECT_EQ(saved[1], " 1 ");
+    EXPECT_EQ(saved[2], " 1 ");
+    EXPECT_EQ(saved[6], "05");
+    EXPECT_EQ(saved[11], " 1 ");
+    EXPECT_EQ(saved[16], " 1 ");
+    EXPECT_EQ(saved[19], "05");
+    EXPECT_EQ(saved[21], " 0 ");
+    EXPECT_EQ(saved[22], "3 ");
+    EXPECT_EQ(saved[25], "7");
+    EXPECT_EQ(saved[26], " 1 ");
+    EXPECT_EQ(saved[29], "ABC");
+    EXPECT_EQ(settings.Lisan, 1);
+    EXPECT_EQ(settings.PortNo, 7);
+    EXPECT_EQ(settings.BeklemeSuresi, "05");
+}
+
+} // namespace
+} // namespace tarvel
