@@ -1,0 +1,292 @@
+#pragma once
+// Shared pieces of the robustness tests: a scratch folder, whole-file reads and writes,
+// and tarvel-run (or the reader simulator) as a child process that is killed when it
+// overruns its time, so that a hang fails the test instead of stalling it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace tarvel::robust {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline fs::path binDir()
+{
+    const char* d = std::getenv("TARVEL_BIN_DIR");
+    return d ? fs::path(d) : fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+inline fs::path sourceDir()
+{
+    const char* d = std::getenv("TARVEL_SOURCE_DIR");
+    return d ? fs::path(d) : fs::path(".");
+}
+
+inline fs::path fixtures() { return sourceDir() / "tests" / "robust" / "fixtures"; }
+
+inline std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tarvel-robust-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) m_path = tmpl;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return m_path; }
+    fs::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+// A copy of a fixture program folder.
+inline fs::path copyProgramFolder(const std::string& fixture, const fs::path& to)
+{
+    fs::create_directories(to);
+    fs::copy(fixtures() / fixture, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return to;
+}
+
+struct ChildSpec {
+    std::vector<std::string> args; // args[0] is the executable's path
+    std::vector<std::string> env;  // "NAME=value", added to this process's environment
+    fs::path cwd;
+    fs::path in = "/dev/null", out = "/dev/null", err = "/dev/null";
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes
+    bool ignoreFileSizeSignal = false;   // SIGXFSZ ignored, as a shell's trap '' XFSZ
+};
+
+class Child {
+public:
+    explicit Child(const ChildSpec& spec)
+    {
+        m_start = Clock::now();
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        ::setpgid(0, 0);
+        for (const auto& e : spec.env) {
+            const auto eq = e.find('=');
+            ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        if (!spec.cwd.empty() && ::chdir(spec.cwd.c_str()) != 0) ::_exit(126);
+        const int in = ::open(spec.in.c_str(), O_RDONLY);
+        const int out = ::open(spec.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(spec.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (spec.fileSizeLimit) {
+            const rlimit lim{*spec.fileSizeLimit, *spec.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        std::signal(SIGXFSZ, spec.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
+        std::vector<char*> argv;
+        std::vector<std::string> args = spec.args;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_done) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // Waits up to `limit` for the child to end; false when it is still running.
+    bool wait(std::chrono::milliseconds limit)
+    {
+        if (m_done) return true;
+        const auto until = Clock::now() + limit;
+        for (;;) {
+            int st = 0;
+            const pid_t r = ::waitpid(m_pid, &st, WNOHANG);
+            if (r == m_pid) {
+                m_done = true;
+                m_elapsed = Clock::now() - m_start;
+                m_exitStatus = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                m_signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+                return true;
+            }
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // Ends the child without warning and collects it.
+    void kill()
+    {
+        if (m_done) return;
+        ::kill(m_pid, SIGKILL);
+        int st = 0;
+        ::waitpid(m_pid, &st, 0);
+        m_done = true;
+        m_elapsed = Clock::now() - m_start;
+        m_exitStatus = -1;
+        m_signal = SIGKILL;
+    }
+
+    int exitStatus() const { return m_exitStatus; } // -1 when it did not exit by itself
+    int signal() const { return m_signal; }
+    double seconds() const { return std::chrono::duration<double>(m_elapsed).count(); }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+    int m_exitStatus = -1;
+    int m_signal = 0;
+    Clock::time_point m_start;
+    Clock::duration m_elapsed{};
+};
+
+struct RunResult {
+    bool timedOut = false;
+    int status = -1; // exit status; -1 when killed by a signal
+    int signal = 0;
+    double seconds = 0;
+    std::string out, err;
+};
+
+// tarvel-run started in `cwd` with the arguments and the extra environment, standard
+// input from /dev/null; killed after `limit`.
+inline RunResult runTarvel(const fs::path& cwd, std::vector<std::string> args, std::vector<std::string> env = {},
+                           std::chrono::milliseconds limit = std::chrono::seconds(20),
+                           const std::function<void(ChildSpec&)>& adjust = nullptr)
+{
+    ChildSpec spec;
+    spec.args.push_back((binDir() / "tarvel-run").string());
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+    spec.env = std::move(env);
+    spec.cwd = cwd;
+    spec.out = cwd / "run.out";
+    spec.err = cwd / "run.err";
+    if (adjust) adjust(spec);
+    RunResult r;
+    {
+        Child child(spec);
+        if (!child.wait(limit)) {
+            r.timedOut = true;
+            child.kill();
+        }
+        r.status = child.exitStatus();
+        r.signal = child.signal();
+        r.seconds = child.seconds();
+    }
+    r.out = readFile(spec.out);
+    r.err = readFile(spec.err);
+    return r;
+}
+
+// The lines of a data file, each of which must end in CR LF (a partial line fails).
+inline std::vector<std::string> wholeRecords(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "a partial line at byte " << at << ": \"" << bytes.substr(at) << "\"";
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The fixture layout ROBUST.fmt: ten timing lines; NO (digits, columns 1-4), SIRA (an
+// increasing number, six wide), CEVAP (one of A-E per line, columns 11-15). Sheet n of
+// a deck carries n in NO and answers that follow from n, so every record names the
+// sheet it came from.
+inline constexpr size_t kRecordWidth = 20;
+
+inline std::string answersOf(int n)
+{
+    std::string a;
+    for (int line = 1; line <= 10; ++line) a += static_cast<char>('A' + (n * 7 + line * 3) % 5);
+    return a;
+}
+
+inline std::string sheetText(int n)
+{
+    std::string text = "sheet\nlines 10\nfront\n";
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", n % 10000);
+    const std::string answers = answersOf(n);
+    for (int line = 1; line <= 10; ++line) {
+        std::string row(15, '.');
+        for (int c = 0; c < 4; ++c)
+            if (digits[c] - '0' == line - 1) row[static_cast<size_t>(c)] = 'F';
+        row[static_cast<size_t>(10 + (answers[static_cast<size_t>(line - 1)] - 'A'))] = 'F';
+        text += row + "\n";
+    }
+    return text;
+}
+
+// Sheets first .. first + count - 1.
+inline std::string deckOf(int first, int count)
+{
+    std::string deck;
+    for (int n = first; n < first + count; ++n) deck += sheetText(n);
+    return deck;
+}
+
+// The record of sheet n written as the data file's record number `counter`.
+inline std::string recordOf(int n, int counter)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "%04d%06d", n % 10000, counter);
+    return head + answersOf(n);
+}
+
+} // namespace tarvel::robust
