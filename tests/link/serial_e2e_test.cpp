@@ -125,6 +125,17 @@ TEST_F(SerialE2E, NoReaderAtAllEndsTheProgram)
     EXPECT_EQ(op.messages().size(), 1u);
 }
 
+TEST_F(SerialE2E, DanglingComEntryDoesNotFallBackToTheSystemPort)
+{
+    const auto entry = folder.path() / "COM3";
+    std::filesystem::create_symlink(folder.path() / "gone", entry);
+    QtSerialPort port(folder.path());
+    EXPECT_EQ(port.deviceFor(3), entry);
+    port.setPortNumber(3);
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST_F(SerialE2E, PortReadsAndWaits)
 {
     test::ReaderSimProcess sim(folder.path(), "sheet\nlines 42\nfront\n1\n");

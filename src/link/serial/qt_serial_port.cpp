@@ -38,7 +38,9 @@ std::filesystem::path QtSerialPort::deviceFor(int n) const
 {
     const std::filesystem::path entry = m_folder / ("COM" + std::to_string(n));
     std::error_code ec;
-    if (std::filesystem::exists(entry, ec)) {
+    // A link whose target is gone still names this port: opening it then fails, rather
+    // than quietly reaching the system's port of the same number.
+    if (std::filesystem::symlink_status(entry, ec).type() != std::filesystem::file_type::not_found) {
         // QSerialPort locks by device name, so hand it the device itself, not the link.
         const auto target = std::filesystem::canonical(entry, ec);
         return ec ? entry : target;
