@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,16 @@ namespace tarvel {
 namespace {
 
 std::string errorText(int err) { return std::strerror(err); }
+
+// A write past the process's file-size limit is cut short and the next one ends the
+// process with SIGXFSZ, leaving part of a line behind: such a record is refused before
+// any of its bytes go.
+bool beyondFileSizeLimit(const struct stat& st, size_t adding)
+{
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return false;
+    return static_cast<rlim_t>(st.st_size) + adding > lim.rlim_cur;
+}
 
 const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
 const char* const kAppendQuestion2 =
@@ -157,6 +168,7 @@ std::optional<std::string> RecordFile::writeLine(std::string_view line)
     out.append("\r\n");
     struct stat st{};
     const bool sized = ::fstat(m_fd, &st) == 0;
+    if (sized && S_ISREG(st.st_mode) && beyondFileSizeLimit(st, out.size())) return errorText(EFBIG);
     size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::write(m_fd, out.data() + done, out.size() - done);
