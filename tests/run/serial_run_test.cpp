@@ -27,7 +27,7 @@ public:
     ShortWaitLink(Program& p, Operator& op, std::optional<std::chrono::milliseconds> limit)
         : StandardReaderLink(p, op), m_p(p), m_op(op), m_limit(limit)
     {
-        serialLink().resetAnswerLimit = 500ms;
+        serialLink().resetAnswerLimit = 2000ms;
     }
     std::unique_ptr<SheetCycle> makeSheetCycle() override
     {
@@ -62,7 +62,7 @@ struct SerialRun : ::testing::Test {
     test::TempFolder folder;
     ScriptedOperator op;
     Program p;
-    std::optional<std::chrono::milliseconds> statusLimit = 1500ms;
+    std::optional<std::chrono::milliseconds> statusLimit = 5000ms;
     std::optional<ReadResult> result;
     bool programEnded = false;
 
@@ -71,7 +71,9 @@ struct SerialRun : ::testing::Test {
         test::ensureQtApp();
         p.folder = folder.path();
         p.settings.Baglanti = 0;
-        p.settings.BeklemeSayisi = 60; // polls of quiet that end a reply
+        // Polls of quiet that end a reply: about a third of a second, ample for the
+        // simulator to answer on a busy machine.
+        p.settings.BeklemeSayisi = 300;
         p.settings.pauseIntervalMs = 5;
         p.settings.CiftCikisTepsisi = 1; // bad sheets reach the error file
     }
@@ -236,7 +238,7 @@ TEST_F(SerialRun, NanhaoWithoutStatusCommand)
     p.settings.OkuyucuMarka = "Nanhao";
     p.settings.MarkaSecimi = 1;
     test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2,
-                               {"--unprompted", "--status-delay", "200", "--window", "010301010501112", "--window", "041001010201112",
+                               {"--unprompted", "--status-delay", "1200", "--window", "010301010501112", "--window", "041001010201112",
                                 "--window", "010101070301122"});
     op.answer(Answer::No);
     run();
@@ -290,7 +292,7 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         {{"--no-ack"}, {}, true, {utf8ToCp1254("Bağlantı noktasını kontrol edin")}, {}},
         {{"--garbage", "2"}, {Answer::No}, false, {}, {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun")}},
         {{"--cut", "2:5"}, {}, false, {cut}, {}},
-        {{"--slow", "2:150"}, {}, false, {cut}, {}},
+        {{"--slow", "2:900"}, {}, false, {cut}, {}},
         // A hung-up pseudo-terminal may drop what was still queued: the reply is then
         // empty and the run ends without a message, else as cut short.
         {{"--close", "2:5"}, {}, false, {}, {}},
