@@ -102,7 +102,10 @@ MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory ma
     m_op = std::make_unique<QtOperator>(*this, *m_preview, m_clsDialog, m_hooks, [this](bool on) {
         m_running = on;
         setEnabling(on ? State::Running : State::Idle);
-        if (!on) button("Command1")->setDefault(true);
+        if (on) return;
+        // The end of a run: Read is the default button again, the focus on the list.
+        button("Command1")->setDefault(true);
+        m_combo1->setFocus(Qt::OtherFocusReason);
     });
     applyDesignCaptions(*this);
 
