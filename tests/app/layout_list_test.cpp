@@ -72,7 +72,11 @@ TEST_F(WindowTest, DeleteCases)
     writeFile(folder() / "notes.rtf", "");
     std::filesystem::create_directory(folder() / "sub");
     writeFile(folder() / "sub" / "inner.fmt", "");
-    writeFile(folder().parent_path() / "tarvel_outside.fmt", "");
+    // A layout beside the program folder, named after it so no other run shares it.
+    const std::string outside = folder().filename().string() + "_outside";
+    const std::filesystem::path outsideFile = folder().parent_path() / (outside + ".fmt");
+    writeFile(outsideFile, "");
+    const std::string outsideText = "../" + outside;
     open();
     struct Case {
         const char* text;
@@ -83,7 +87,7 @@ TEST_F(WindowTest, DeleteCases)
         {"abc", Answer::Yes, true},           // no such file: nothing changes
         {"keep", Answer::No, true},           // No keeps the file
         {"sub/inner", Answer::Yes, false},    // not a plain name: ignored
-        {"../tarvel_outside", Answer::Yes, false},
+        {outsideText.c_str(), Answer::Yes, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -97,8 +101,8 @@ TEST_F(WindowTest, DeleteCases)
     }
     EXPECT_TRUE(std::filesystem::exists(folder() / "keep.fmt"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "sub" / "inner.fmt"));
-    EXPECT_TRUE(std::filesystem::exists(folder().parent_path() / "tarvel_outside.fmt"));
-    std::filesystem::remove(folder().parent_path() / "tarvel_outside.fmt");
+    EXPECT_TRUE(std::filesystem::exists(outsideFile));
+    std::filesystem::remove(outsideFile);
 }
 
 TEST_F(WindowTest, PreviewDrawsFrontFieldsPointByPointAndMirrorsForT)
