@@ -35,6 +35,7 @@ const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\x
 const char* const kAppendQuestion2 =
     "Bu ka\xF0\xFDtlar \xF6nceden okutulan ka\xF0\xFDtlar\xFDn \xFCzerine eklensin mi?";
 const char* const kWriteError = "Dosya yazma hatas\xFD";
+const char* const kLastLineCut = "Veri dosyas\xFDn\xFDn son sat\xFDr\xFD eksik: ";
 
 [[noreturn]] void endProgram(Operator& op, OutputFiles& files, int which, const std::string& why)
 {
@@ -64,6 +65,7 @@ std::optional<std::string> openBoth(const Program& p, OutputFiles& files, Record
 struct ReadBack {
     int32_t lines = 0;
     std::string last;
+    bool lastCut = false; // the file ends inside a line: what a crash or a full disk leaves
 };
 
 // Reads an existing data file in large blocks: counts its lines, collects the kind "G"
@@ -102,11 +104,13 @@ ReadBack readBack(Program& p, const std::string& path)
 
     std::vector<char> buf(size_t{1} << 20);
     std::string carry;
+    char lastByte = '\n';
     bool afterCr = false; // the previous block ended with CR: a leading LF belongs to it
     for (;;) {
         const ssize_t got = ::read(fd, buf.data(), buf.size());
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
+        lastByte = buf[static_cast<size_t>(got) - 1];
         const char* b = buf.data();
         const char* end = b + got;
         const char* s = b;
@@ -130,6 +134,7 @@ ReadBack readBack(Program& p, const std::string& path)
         carry.append(s, end);
     }
     if (!carry.empty()) handle(carry);
+    rb.lastCut = lastByte != '\r' && lastByte != '\n';
     ::close(fd);
     return rb;
 }
@@ -222,12 +227,17 @@ void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         p.state.KagitSayisi = rb.lines;
         op.setText("Label8", lastRecordPanelText(p.layout, rb.last));
         op.setText("Label14", decimalText(rb.lines));
+        if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". sat\xFDr");
         const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" +
                                          kAppendQuestion2,
                                      Buttons::YesNoCancel, Icon::Stop);
         if (a == Answer::Yes) {
             if (auto err = openBoth(p, files, RecordFile::Mode::Append, op))
                 endProgram(op, files, 2, *err);
+            // The cut line is kept and ended, so that the next record starts a line of
+            // its own instead of being joined to it.
+            if (rb.lastCut)
+                if (auto err = files.data.writeLine({})) endProgram(op, files, 2, *err);
         } else if (a == Answer::No) {
             if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
                 endProgram(op, files, 3, *err);

@@ -99,8 +99,11 @@ TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
     op.type("42");
     ASSERT_EQ(read(), ReadResult::RunEnded); // no sheet: the panel keeps the read-back
     EXPECT_EQ(op.questions()[0], kAppendQ1 + "3\r" + kAppendQ2);
+    // the bare last line is reported as cut, then ended before anything is appended
+    EXPECT_EQ(op.messages(), std::vector<std::string>{"Veri dosyas\xFDn\xFDn son sat\xFDr\xFD eksik: 3. sat\xFDr"});
+    EXPECT_EQ(readFile(data()), "0007..abc\r\n0041..Def\nXYZ\r\n");
     // the last line "XYZ" gives the R field "XYZ" -> no number -> counter 1
-    EXPECT_EQ(op.events[2].defaultText, "1");
+    EXPECT_EQ(op.events[3].defaultText, "1");
     EXPECT_EQ(op.text("Label8"), "XYZ\r\r\r");
     EXPECT_TRUE(knownValueHas(p, "ABC"));
     EXPECT_TRUE(knownValueHas(p, "def"));
