@@ -8,7 +8,10 @@
 #include "settings/settings_panel.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -309,6 +312,48 @@ TEST_F(WindowTest, AboutBoxIsModelessAndSingle)
     EXPECT_EQ(w.aboutBox(), nullptr) << "Kapat unloads the box";
     button("Command14")->click();
     EXPECT_EQ(w.aboutBox()->findChild<QPlainTextEdit*>("Text1")->toPlainText(), notice);
+}
+
+// The boxes themselves, as an operator sees them, when no test hook answers.
+TEST_F(WindowTest, RealMessageAndInputBoxes)
+{
+    MainWindow& w = open();
+    w.hooks() = DialogHooks{};
+    QString seenText, seenTitle;
+    QStringList seenButtons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenTitle = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) seenButtons << b->text();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == q("&Hayır")) b->click();
+    });
+    EXPECT_EQ(w.op().question("Bir\r\xDD" "ki", Buttons::YesNoCancel), Answer::No);
+    EXPECT_EQ(seenText, q("Bir\nİki"));
+    EXPECT_EQ(seenTitle, QCoreApplication::applicationName()) << "no title of its own";
+    EXPECT_EQ(seenButtons.size(), 3);
+    EXPECT_TRUE(seenButtons.contains(q("İptal")));
+
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenTitle = box->windowTitle();
+        seenText = box->textValue();
+        box->reject();
+    });
+    EXPECT_EQ(w.op().inputBox("Soru", "Okuma", "varsay\xFD" "lan"), "") << "Cancel gives empty text";
+    EXPECT_EQ(seenTitle, "Okuma");
+    EXPECT_EQ(seenText, q("varsayılan"));
+
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->setTextValue(q("Şule"));
+        box->accept();
+    });
+    EXPECT_EQ(w.op().inputBox("Ad", "", ""), "\xDE" "ule");
 }
 
 // A whole run from the Read button through the window and the run core, with a reader
