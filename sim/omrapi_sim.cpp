@@ -87,6 +87,7 @@ struct Sim {
     long openFaults = 0;
     long columnFaults = 0;
     int feedDelayMs = 0;
+    long rounds = 1; // times the deck is played, for long runs from a short deck
     std::FILE* log = nullptr;
 
     Sim()
@@ -99,6 +100,7 @@ struct Sim {
         openFaults = faultCount("OMRAPI_SIM_OPEN_FAIL");
         columnFaults = faultCount("OMRAPI_SIM_COLUMNS_FAIL");
         feedDelayMs = static_cast<int>(std::clamp(faultCount("OMRAPI_SIM_FEED_DELAY_MS"), 0L, 600000L));
+        rounds = std::max(1L, faultCount("OMRAPI_SIM_REPEAT"));
         if (std::string path = envText("OMRAPI_SIM_LOG"); !path.empty()) {
             log = std::fopen(path.c_str(), "ab");
             if (!log) complain("cannot open the log " + path);
@@ -359,7 +361,13 @@ int32_t OMR_FeedSheet(void)
     LogLine{"OMR_FeedSheet"};
     Sim& s = sim();
     if (s.feedDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.feedDelayMs));
-    if (s.position < static_cast<long>(s.deck.sheets.size())) ++s.position;
+    const long size = static_cast<long>(s.deck.sheets.size());
+    if (size > 0 && s.position == size - 1 && s.rounds > 1) {
+        s.position = 0; // the deck again, from its first sheet
+        --s.rounds;
+    } else if (s.position < size) {
+        ++s.position;
+    }
     return 0;
 }
 
