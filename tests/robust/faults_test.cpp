@@ -5,6 +5,7 @@
 #include "robust_support.h"
 
 #include <memory>
+#include <tuple>
 
 namespace tarvel::robust {
 namespace {
@@ -166,6 +167,39 @@ TEST(FaultyReaders, SimulatedUsbLibraryFaults)
         EXPECT_EQ(readFile(tmp / "EXAM.dat"), want);
         if (tray) {
             EXPECT_EQ(readFile(tmp / "EXAM.dat.hat"), c.errorFile);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarvel::robust
+
+namespace tarvel::robust {
+namespace {
+
+// Long runs from a short deck (the memory figure of the benchmarks relies on it): the
+// deck is played again from its first sheet, and the hopper is empty after the last
+// round; an empty deck stays empty.
+TEST(SimulatedLibrary, RepeatPlaysTheDeckOver)
+{
+    for (const auto& [deck, repeat, out] : {std::tuple{deckOf(1, 2), "3", "sheets=6 records=6 errors=0\n"},
+                                            std::tuple{std::string(), "3", "sheets=0 records=0 errors=0\n"}}) {
+        SCOPED_TRACE(repeat + (" rounds of " + std::to_string(count(deck, "sheet\n"))));
+        TempDir tmp;
+        copyProgramFolder("usb", tmp / "program");
+        writeFile(tmp / "deck.txt", deck);
+        writeFile(tmp / "answers.txt", "1\nn\n");
+        const RunResult r = runTarvel(tmp.path(),
+                                      {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers",
+                                       "answers.txt"},
+                                      {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(),
+                                       std::string("OMRAPI_SIM_REPEAT=") + repeat});
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.out, out) << r.err;
+        if (!deck.empty()) {
+            const auto records = wholeRecords(readFile(tmp / "EXAM.dat"));
+            ASSERT_EQ(records.size(), 6u);
+            for (int j = 1; j <= 6; ++j) EXPECT_EQ(records[static_cast<size_t>(j - 1)], recordOf((j - 1) % 2 + 1, j));
         }
     }
 }
