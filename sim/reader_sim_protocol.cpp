@@ -1,5 +1,6 @@
 #include "sim/reader_sim_protocol.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -204,8 +205,8 @@ std::vector<ReaderSim::Output> ReaderSim::command(const std::string& c)
             out.push_back({statusOf(m_sheet)});
         }
     } else if (c == std::string{ENQ, 'T'}) {
-        char buf[8];
-        const int lines = sheet ? std::min(sheet->frontLines(), 999) : 0;
+        char buf[16];
+        const int lines = sheet ? std::clamp(sheet->frontLines(), 0, 999) : 0;
         std::snprintf(buf, sizeof buf, "%03d", lines);
         out.push_back({buf});
     } else if (c == std::string{DLE, 'R', '*'} || c == std::string{'/', DLE, 'R', '*'}) {
