@@ -38,7 +38,8 @@ TEST(FaultyReaders, SerialSimulatorFaults)
         {{"--no-ack"}, 1, "sheets=0 records=0 errors=0\n", "Ba\xC4\x9Flant\xC4\xB1 noktas\xC4\xB1n\xC4\xB1 kontrol edin", false},
         {{"--garbage", "2"}, 0, "sheets=1 records=1 errors=0\n", "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", true},
         {{"--cut", "2:5"}, 0, "sheets=1 records=1 errors=0\n", kCut, true},
-        {{"--slow", "2:150"}, 0, "sheets=1 records=1 errors=0\n", kCut, true},
+        // Bytes far apart: the quiet wait (100 polls of 1 ms) ends the reply after the first.
+        {{"--slow", "2:400"}, 0, "sheets=1 records=1 errors=0\n", kCut, true},
         // A hung-up pseudo-terminal may drop what was queued: the run then ends quietly
         // or with the cut-reply message; either way sheet 2 gets no record.
         {{"--close", "2:5"}, 0, "sheets=1 records=1 errors=0\n", "", true},
