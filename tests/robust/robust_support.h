@@ -284,7 +284,7 @@ inline std::string deckOf(int first, int count)
 // The record of sheet n written as the data file's record number `counter`.
 inline std::string recordOf(int n, int counter)
 {
-    char head[16];
+    char head[32];
     std::snprintf(head, sizeof head, "%04d%06d", n % 10000, counter);
     return head + answersOf(n);
 }
