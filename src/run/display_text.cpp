@@ -1,5 +1,6 @@
 #include "run/display_text.h"
 
+#include "edition.h"
 #include "run/fixed_values.h"
 #include "run/output_files.h"
 
@@ -7,8 +8,25 @@
 
 namespace tarvel {
 
+namespace {
+
+// The older edition prints the text into the result picture: 50 columns of ruler, lines
+// ended by CR alone, and no field names (its Check6 switches ruler lines on the picture).
+constexpr std::string_view kOlderRuler1 = "         1         2         3         4         5";
+constexpr std::string_view kOlderRuler2 = "12345678901234567890123456789012345678901234567890";
+constexpr std::string_view kLineEnd = kOlderEdition ? "\r" : "\r\n";
+
+} // namespace
+
 void SheetDisplay::start(const Program& p)
 {
+    if constexpr (kOlderEdition) {
+        m_text.assign(kOlderRuler1);
+        m_text += kLineEnd;
+        m_text += kOlderRuler2;
+        m_text += kLineEnd;
+        return;
+    }
     std::string indent;
     if (p.state.AlanAdlariGoster) {
         // The loader pads every name to the longest and appends ": ", so the widest
@@ -22,14 +40,15 @@ void SheetDisplay::start(const Program& p)
 
 void SheetDisplay::addField(const Program& p, int field)
 {
-    if (p.state.AlanAdlariGoster) m_text += p.layout.AlanAdi[field];
+    if (!kOlderEdition && p.state.AlanAdlariGoster) m_text += p.layout.AlanAdi[field];
     m_text += p.tables.AlanDegeri[field];
-    m_text += "\r\n";
+    m_text += kLineEnd;
 }
 
 void SheetDisplay::finish(Operator& op) const
 {
-    op.setText("Text14", m_text);
+    // The older edition has no Text14: the window clears Picture3 and prints into it.
+    op.setText(kOlderEdition ? "Picture3" : "Text14", m_text);
     op.setText("Label8", visibleBlanks(m_text));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The sheet display: the text of the last good sheet (Text14), the same text with
-// blanks shown as "_" (Label8), the data file name in the title strip (Label13) and the
-// last record of an existing data file in the last-record panel.
+// The sheet display: the text of the last good sheet (Text14; Picture3 in the older
+// edition), the same text with blanks shown as "_" (Label8), the data file name in the
+// title strip (Label13) and the last record of an existing data file in the last-record
+// panel.
 #include "common/operator.h"
 #include "run/program.h"
 
@@ -22,7 +23,8 @@ public:
     // The two rulers, indented by the width of the padded field names when names show.
     void start(const Program& p);
     void addField(const Program& p, int field);
-    // Text14 gets the text, Label8 the text with every blank as "_".
+    // Text14 (the older edition: Picture3) gets the text, Label8 the text with every
+    // blank as "_".
     void finish(Operator& op) const;
     const std::string& text() const { return m_text; }
 

@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
+#include "edition.h"
 
 #include <algorithm>
 #include <array>
@@ -201,6 +202,16 @@ void plotArea(const PreviewArea& a, bool mirrored, Rgb colour, Operator& op)
     }
 }
 
+// The older edition takes a layout saved with a UTF-16 byte-order mark: the mark's two
+// bytes (read as "\xFF\xFE" in the code page) are dropped from line 1, which is then
+// read as usual.
+std::string_view headerLine(std::string_view line)
+{
+    if constexpr (kOlderEdition)
+        if (line.starts_with("\xFF\xFE")) line.remove_prefix(2);
+    return line;
+}
+
 // Texts of the refusals, written once in UTF-8 and handed over in the code page.
 std::string refusalUtf8Mark()
 {
@@ -327,11 +338,12 @@ LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Oper
     const std::string text = toCp1254(std::move(*bytes));
     Lines lines(text);
 
-    op.setVisible("Text14", true);
+    // The older edition prints into Picture3, which is always shown.
+    if constexpr (!kOlderEdition) op.setVisible("Text14", true);
 
     std::string_view line;
     if (!lines.next(line)) line = {};
-    const Values h = splitValues(line, 6);
+    const Values h = splitValues(headerLine(line), 6);
     if (auto n = textToInt16(trim(h[1]))) layout.CizgiSayisi = *n;
     if (auto n = textToInt32(h[2])) layout.SutunSayisi = *n;
     readThreshold(h[3], layout.KoyulukEsigi);
@@ -372,7 +384,7 @@ void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Tex
 
     std::string_view line;
     if (!lines.next(line)) line = {};
-    const Values h = splitValues(line, 4);
+    const Values h = splitValues(headerLine(line), 4);
     readThreshold(h[3], layout.KoyulukEsigi);
     layout.OkumaYonu = std::string(h[4]);
 

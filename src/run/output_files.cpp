@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/textutil.h"
+#include "edition.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
 
@@ -37,10 +38,20 @@ const char* const kAppendQuestion2 =
 const char* const kWriteError = "Dosya yazma hatas\xFD";
 const char* const kLastLineCut = "Veri dosyas\xFDn\xFDn son sat\xFDr\xFD eksik: ";
 
+// The older edition says only "Dosya yazma hatası", without the case's number or the
+// error's description.
+std::string writeErrorText(std::optional<int> which, const std::string& why)
+{
+    if constexpr (kOlderEdition) return kWriteError;
+    std::string text = kWriteError;
+    if (which) text += " " + std::to_string(*which);
+    return text + " " + why;
+}
+
 [[noreturn]] void endProgram(Operator& op, OutputFiles& files, int which, const std::string& why)
 {
     files.closeAll();
-    op.message(std::string(kWriteError) + " " + std::to_string(which) + " " + why);
+    op.message(writeErrorText(which, why));
     throw ProgramEnd{"output file cannot be opened"};
 }
 
@@ -279,7 +290,7 @@ bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& displa
         if (kindLetter(p.layout, i) != 'Q') display.addField(p, i);
     const std::string line = recordLine(p, p.settings.AyirmaKullan == 1);
     if (auto err = files.data.writeLine(line)) {
-        op.message(std::string(kWriteError) + " " + *err);
+        op.message(writeErrorText(std::nullopt, *err));
         return false;
     }
     display.finish(op);
@@ -293,7 +304,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
     bool written = true;
     if (files.error.isOpen()) {
         if (auto err = files.error.writeLine(recordLine(p, false))) {
-            op.message(std::string(kWriteError) + " " + *err);
+            op.message(writeErrorText(std::nullopt, *err));
             written = false;
         }
     }

@@ -4,6 +4,7 @@
 #include "common/text1254.h"
 #include "common/textutil.h"
 #include "decode/decoders.h"
+#include "edition.h"
 #include "link/usb/usb_status.h"
 #include "run/fixed_values.h"
 
@@ -83,7 +84,11 @@ SheetOutcome UsbCycle::readSheet()
     m_info.reserved = 0;
     m_api.OMR_FeedSheet();
     const int32_t status = m_api.OMR_GetStatus();
-    if (hexText(status) == kEmptyHopper) eject();
+    if (hexText(status) == kEmptyHopper) {
+        // The older edition always ejects the empty hopper's position to destination 1.
+        if constexpr (kOlderEdition) m_api.OMR_EjectSheet(1);
+        else eject();
+    }
     // Here the "Dursun" box itself decides, not the HatadaDur mirror.
     if (status == kFrontTimingMarkError && set.Check2 == 0) {
         s.KagitGecerli = false;
@@ -109,25 +114,8 @@ SheetOutcome UsbCycle::readSheet()
     // Marks that never came are no marks, not the previous sheet's.
     m_marks.setLineCount(got == OmrApi::kNotReceived ? 0 : m_info.lines);
     if (m_info.lines != L.CizgiSayisi) {
-        const std::string question = utf8ToCp1254("Okuma çizgisi sayısı yanlış ") + spacedNumber(m_info.lines) +
-                                     " - " + spacedNumber(L.CizgiSayisi) + "\r" + "Devam edilecek mi?";
-        const bool secondTray = set.CiftCikisTepsisi == 1;
-        if (secondTray && set.HatadaDur != 1) {
-            eject();
-            s.KagitGecerli = false;
-            return SheetOutcome::Faulty;
-        }
-        const bool yes = m_op.question(question, Buttons::YesNo) == Answer::Yes;
-        if (yes) {
-            eject();
-            s.KagitGecerli = false;
-            return SheetOutcome::Faulty;
-        }
-        if (!secondTray) {
-            eject();
-            return SheetOutcome::EndRun;
-        }
-        // Second tray, stop on error, No: the sheet is decoded as read.
+        const SheetOutcome outcome = timingLineCheck();
+        if (outcome != SheetOutcome::Validate) return outcome;
     }
 
     // Step 4: fields of the front face. Without a back-face sensor the back-face fields
@@ -177,6 +165,35 @@ SheetOutcome UsbCycle::readSheet()
         return SheetOutcome::Faulty;
     }
     return SheetOutcome::Validate;
+}
+
+SheetOutcome UsbCycle::timingLineCheck()
+{
+    const Settings& set = m_p.settings;
+    const bool secondTray = set.CiftCikisTepsisi == 1;
+    // The older edition names only the count found, ejects every such sheet to
+    // destination 2, and a Yes leaves the sheet without any record.
+    const int destination = kOlderEdition ? 2 : ejectDestination();
+    std::string question = utf8ToCp1254("Okuma çizgisi sayısı yanlış ") + spacedNumber(m_info.lines);
+    if constexpr (!kOlderEdition) question += " - " + spacedNumber(m_p.layout.CizgiSayisi);
+    question += "\rDevam edilecek mi?";
+
+    if (secondTray && set.HatadaDur != 1) {
+        m_api.OMR_EjectSheet(destination);
+        m_p.state.KagitGecerli = false;
+        return SheetOutcome::Faulty;
+    }
+    if (m_op.question(question, Buttons::YesNo) == Answer::Yes) {
+        m_api.OMR_EjectSheet(destination);
+        if constexpr (kOlderEdition) return SheetOutcome::NextSheet;
+        m_p.state.KagitGecerli = false;
+        return SheetOutcome::Faulty;
+    }
+    if (!secondTray) {
+        m_api.OMR_EjectSheet(destination);
+        return SheetOutcome::EndRun;
+    }
+    return SheetOutcome::Validate; // second tray, stop on error, No: decoded as read
 }
 
 void UsbCycle::decodeField(int i, bool backFace)

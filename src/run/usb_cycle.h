@@ -45,6 +45,9 @@ public:
 private:
     int ejectDestination() const;
     void eject();
+    // Step 3's answer to a wrong timing-line count: Validate to decode the sheet as
+    // read, else Faulty, NextSheet or EndRun.
+    SheetOutcome timingLineCheck();
     // Decodes field i from the mark buffer by its Tip; back-face "K" fields always
     // take the plain box decoder.
     void decodeField(int i, bool backFace);

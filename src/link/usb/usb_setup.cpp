@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "edition.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -86,10 +87,13 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
     if (ArkaSensorVar) {
         const int32_t n = settings.CiftYuzluKagit == 1 ? 1 : 0;
         api.OMR_SetBackSensorUnit(n);
-        api.OMR_SendData(std::string("BR1,") + static_cast<char>('0' + n));
-        std::string reply;
-        api.OMR_ReceiveData(reply, 1);
-        api.OMR_ReceiveData(reply, 6);
+        // The older edition sends the raw back-unit command for single-sided paper only.
+        if (!kOlderEdition || n == 0) {
+            api.OMR_SendData(std::string("BR1,") + static_cast<char>('0' + n));
+            std::string reply;
+            api.OMR_ReceiveData(reply, 1);
+            api.OMR_ReceiveData(reply, 6);
+        }
     }
 
     if (digits.imprinter && settings.YaziciKullan == 1) {

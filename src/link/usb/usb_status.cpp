@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/text1254.h"
+#include "edition.h"
 #include "link/usb/usb_setup.h"
 
 #include <array>
@@ -125,6 +126,33 @@ static_assert(kTable.size() == 87, "the reader's status table has 87 codes");
 
 constexpr std::string_view kEmptyHopper = "40110000";
 
+// The older edition's own Turkish texts for six codes.
+struct OlderText {
+    std::string_view code;
+    std::string_view turkish;
+};
+constexpr std::array<OlderText, 6> kOlderTexts{{
+    {"40120001", "Ana Gövde : Extract Hatası"},
+    {"41130000", "Ön Okuma Beyaz Etiket Hatası"},
+    {"41130001", "Ön Okuma Siyah Etiket Hatası"},
+    {"42130000", "Arka Okuma Beyaz Etiket Hatası"},
+    {"42130001", "Arka Okuma Siyah Etiket Hatası"},
+    {"40120004", "Ön Okuma : Konfigürasyon Hatası"},
+}};
+static_assert(kOlderTexts.size() == 6);
+
+std::string_view turkishText(const UsbStatusEntry& entry)
+{
+    if constexpr (kOlderEdition)
+        for (const OlderText& row : kOlderTexts)
+            if (row.code == entry.code) return row.turkish;
+    return entry.turkish;
+}
+
+// The older edition speaks Turkish to the reader's operator whatever the interface
+// language.
+bool englishMessages(int Lisan) { return !kOlderEdition && Lisan != 0; }
+
 } // namespace
 
 std::span<const UsbStatusEntry> usbStatusTable() { return kTable; }
@@ -139,9 +167,9 @@ const UsbStatusEntry* findUsbStatus(int32_t code)
 
 std::string usbStatusMessage(int32_t code, int Lisan)
 {
-    const bool english = Lisan != 0;
+    const bool english = englishMessages(Lisan);
     if (const UsbStatusEntry* entry = findUsbStatus(code))
-        return english ? std::string(entry->english) : utf8ToCp1254(entry->turkish);
+        return english ? std::string(entry->english) : utf8ToCp1254(turkishText(*entry));
     return hexText(code) + (english ? " error" : " nolu hata");
 }
 
@@ -149,7 +177,7 @@ int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, 
              bool& ArkaSensorVar, const std::function<void()>& closeRunFiles)
 {
     if (code == 0) return kReadThisSheet;
-    const bool english = settings.Lisan != 0;
+    const bool english = englishMessages(settings.Lisan);
     const std::string message = usbStatusMessage(code, settings.Lisan);
     const std::string question = message + '\r' + (english ? "Continue?" : "Devam edilecek mi?");
 

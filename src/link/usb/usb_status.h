@@ -28,7 +28,8 @@ std::span<const UsbStatusEntry> usbStatusTable();
 const UsbStatusEntry* findUsbStatus(int32_t code);
 
 // The message of a code without the question line, Windows-1254: English when Lisan
-// is not 0. A code not in the table gives its hexadecimal text + " error" / " nolu hata".
+// is not 0 (the older edition is Turkish in both languages). A code not in the table
+// gives its hexadecimal text + " error" / " nolu hata".
 std::string usbStatusMessage(int32_t code, int Lisan);
 
 enum UsbStatusAnswer : int {
