@@ -1,5 +1,7 @@
 #include "app/app_setup.h"
 
+#include "edition.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyle>
@@ -9,7 +11,8 @@ namespace tarvel {
 
 void setUpApplication(QApplication& app)
 {
-    QApplication::setApplicationName(QStringLiteral("Tarvel495D"));
+    QApplication::setApplicationName(kOlderEdition ? QStringLiteral("Tarvel483D")
+                                                   : QStringLiteral("Tarvel495D"));
     // Fusion draws buttons, labels and frames in the colours of their palettes.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(style);
     QFont font(QStringLiteral("Liberation Sans"));

@@ -1,4 +1,4 @@
-// Tarvel495D: the window program.
+// Tarvel495D and Tarvel483D (the older edition): the window program.
 //   Tarvel495D [--folder DIR] [--screenshot FILE] [--screenshot-settings FILE]
 // --folder: the program folder (sekonic.ini, layouts, COMn entries); default the
 // executable's folder. The screenshot options save pictures of the window (and of the
@@ -43,7 +43,9 @@ int main(int argc, char* argv[])
     const QString folder = parser.isSet(folderOption) ? parser.value(folderOption)
                                                       : QCoreApplication::applicationDirPath();
     if (!QDir(folder).exists()) {
-        std::fprintf(stderr, "Tarvel495D: no such folder: %s\n", folder.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: no such folder: %s\n",
+                     QCoreApplication::applicationName().toLocal8Bit().constData(),
+                     folder.toLocal8Bit().constData());
         return 2;
     }
     const std::filesystem::path programFolder =

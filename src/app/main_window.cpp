@@ -4,6 +4,7 @@
 #include "app/layout_list.h"
 #include "app/logo.h"
 #include "app/preview_picture.h"
+#include "app/result_picture.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "edition.h"
@@ -152,25 +153,32 @@ void MainWindow::buildControls()
     blueLabel("Label13", "", 360, 0, 6615, 300, 13);
     blueLabel("Label14", "", 6960, 0, 1335, 300, 13);
 
-    auto* picture3 = new QFrame(this);
-    place(picture3, "Picture3", 360, 240, 7935, 4935);
-    setColours(picture3, kCyan, Qt::black);
-    auto* text14 = new QPlainTextEdit(picture3);
-    text14->setObjectName(QStringLiteral("Text14"));
-    text14->setGeometry(0, 0, picture3->width(), picture3->height());
-    text14->setReadOnly(true);
-    text14->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text14->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text14->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont mono(QStringLiteral("Liberation Mono"));
-    mono.setPixelSize(16);
-    mono.setBold(true);
-    text14->setFont(mono);
-    setBackground(text14->viewport(), kCyan);
-    QPalette textPalette = text14->palette();
-    textPalette.setColor(QPalette::Base, kCyan);
-    text14->setPalette(textPalette);
-    text14->setVisible(false); // shown when a layout is loaded
+    if constexpr (kOlderEdition) {
+        // The older edition prints the sheet into the picture itself; it has no Text14.
+        auto* picture3 = new ResultPicture(7935, 4935, this);
+        picture3->setObjectName(QStringLiteral("Picture3"));
+        picture3->move(twipsToPx(360), twipsToPx(240));
+    } else {
+        auto* picture3 = new QFrame(this);
+        place(picture3, "Picture3", 360, 240, 7935, 4935);
+        setColours(picture3, kCyan, Qt::black);
+        auto* text14 = new QPlainTextEdit(picture3);
+        text14->setObjectName(QStringLiteral("Text14"));
+        text14->setGeometry(0, 0, picture3->width(), picture3->height());
+        text14->setReadOnly(true);
+        text14->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text14->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text14->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QFont mono(QStringLiteral("Liberation Mono"));
+        mono.setPixelSize(16);
+        mono.setBold(true);
+        text14->setFont(mono);
+        setBackground(text14->viewport(), kCyan);
+        QPalette textPalette = text14->palette();
+        textPalette.setColor(QPalette::Base, kCyan);
+        text14->setPalette(textPalette);
+        text14->setVisible(false); // shown when a layout is loaded
+    }
 
     blueLabel("Label5", "", 8400, 0, 1575, 375, 13);
     m_combo1 = new QComboBox(this);
@@ -247,6 +255,14 @@ void MainWindow::buildControls()
     auto* list1 = new QListWidget(this);
     list1->setObjectName(QStringLiteral("List1"));
     list1->setVisible(false);
+    if constexpr (kOlderEdition) {
+        // The older edition's hidden web browser, which would be sent to the reader
+        // maker's web page at every activation. Nothing ever uses what it loads, so it
+        // is left without a page: the program makes no network connection.
+        auto* browser = new QWidget(this);
+        browser->setObjectName(QStringLiteral("WebBrowser1"));
+        browser->setVisible(false);
+    }
 
     // The right-hand strip, outside the narrowed window.
     auto* frame23 = new QFrame(this);

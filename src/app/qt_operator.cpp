@@ -2,9 +2,11 @@
 
 #include "app/cls_dialog.h"
 #include "app/preview_picture.h"
+#include "app/result_picture.h"
 #include "common/text1254.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -124,8 +126,16 @@ void QtOperator::setText(const std::string& control, const std::string& text)
 {
     QWidget* w = m_window.findChild<QWidget*>(QString::fromStdString(control));
     if (w == nullptr) return;
-    const QString shown = shownText(text);
-    if (auto* label = qobject_cast<QLabel*>(w))
+    // A control's text ends at its first zero byte, as the platform's controls take it:
+    // the reader's 16-byte model name is padded with zeros.
+    const QString shown = shownText(text.substr(0, text.find('\0')));
+    if (auto* picture = dynamic_cast<ResultPicture*>(w)) {
+        // The older edition's result picture: cleared, printed into, and ruled when its
+        // Check6 is ticked at that moment.
+        picture->printText(shown);
+        const auto* rulerLines = m_window.findChild<QCheckBox*>(QStringLiteral("Check6"));
+        if (rulerLines != nullptr && rulerLines->isChecked()) picture->drawRulerLines();
+    } else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(shown);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
         edit->setPlainText(shown);
