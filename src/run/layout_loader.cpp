@@ -110,11 +110,11 @@ std::string twoDigits(int64_t n)
     return t;
 }
 
-// A number kept in a text table: whole numbers as plain digits, anything beyond as
-// its shortest general form, so that reading it back gives the same number.
+// A number kept in a text table: whole numbers as plain digits, fractions and anything
+// beyond as the general form, so that reading it back gives the same number.
 std::string numberText(double n)
 {
-    if (std::fabs(n) < 1e15) return decimalText(static_cast<int64_t>(n));
+    if (std::fabs(n) < 1e15 && n == std::trunc(n)) return decimalText(static_cast<int64_t>(n));
     std::array<char, 32> buf{};
     std::snprintf(buf.data(), buf.size(), "%.15g", n);
     return buf.data();
@@ -305,10 +305,11 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
 
     // Values 9 and 10: name and bounds; the label may follow after the tenth "=".
     if (!v[9].empty()) {
-        L.AltSinir.set(i, numberText(number(v[9])));
+        // The bounds keep their fraction: rounded, 9.5 would let 10 pass.
+        L.AltSinir.set(i, numberText(leadingNumber(v[9])));
         L.AlanAdi.set(i, std::string(v[9]));
     }
-    if (!v[10].empty()) L.UstSinir.set(i, numberText(number(v[10])));
+    if (!v[10].empty()) L.UstSinir.set(i, numberText(leadingNumber(v[10])));
     L.AlanEtiketi.set(i, std::string(v[10]));
     if (hasNonBlank(v.rest)) L.AlanEtiketi.set(i, std::string(v.rest));
 }

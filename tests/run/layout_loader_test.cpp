@@ -208,7 +208,7 @@ TEST_F(LayoutLoad, NamesBoundsAndLabels)
     EXPECT_EQ(layout.AlanAdi[3], "OLD   : ");
     EXPECT_EQ(layout.AlanAdi[4], "KEPT  : ");
     EXPECT_EQ(layout.AltSinir[1], "0");
-    EXPECT_EQ(layout.UstSinir[1], "20");
+    EXPECT_EQ(layout.UstSinir[1], "20.5");
     EXPECT_EQ(layout.AlanEtiketi[1], "20.5");
     EXPECT_EQ(layout.UstSinir[2], "5");
     EXPECT_EQ(layout.AlanEtiketi[2], "Soyad=giriniz");
@@ -217,6 +217,27 @@ TEST_F(LayoutLoad, NamesBoundsAndLabels)
     EXPECT_EQ(layout.AltSinir[4], "7");
     EXPECT_EQ(layout.UstSinir[4], "8");
     EXPECT_EQ(layout.AlanEtiketi[4], "");
+}
+
+// The bounds of kind "B" keep the numeric value as written: a fraction is not rounded
+// away, so 9.5 still refuses 10 and 0.5 still refuses 0.
+TEST_F(LayoutLoad, BoundsKeepTheirNumericValue)
+{
+    struct Case {
+        std::string text;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"20.5", "20.5"}, {"0.5", "0.5"}, {"9.5", "9.5"}, {"2.50", "2.5"}, {"-3", "-3"},
+        {" 7 ", "7"},     {"12abc", "12"}, {"abc", "0"},  {"1e3", "1000"}, {"100", "100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(load(crlf({"40=48=12==", "01=01=01=04==Y=AB=B=" + c.text + "=" + c.text + "="})),
+                  LoadResult::Loaded);
+        EXPECT_EQ(layout.AltSinir[1], c.value);
+        EXPECT_EQ(layout.UstSinir[1], c.value);
+    }
 }
 
 TEST_F(LayoutLoad, WhereTheFieldListEnds)
