@@ -462,7 +462,8 @@ void MainWindow::deleteLayoutCommand()
     if (answer != Answer::Yes) return;
     const std::filesystem::path file = m_program.folder / name;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    // Only a file is deleted: a folder that bears the name is left alone.
+    if (!std::filesystem::is_regular_file(file, ec)) return;
     std::filesystem::remove(file, ec); // a failed delete shows nothing; the list is refilled
     m_preview->clear();
     m_combo1->clear();

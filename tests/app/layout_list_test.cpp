@@ -72,6 +72,7 @@ TEST_F(WindowTest, DeleteCases)
     writeFile(folder() / "notes.rtf", "");
     std::filesystem::create_directory(folder() / "sub");
     writeFile(folder() / "sub" / "inner.fmt", "");
+    std::filesystem::create_directory(folder() / "box.fmt"); // a folder, not a layout file
     // A layout beside the program folder, named after it so no other run shares it.
     const std::string outside = folder().filename().string() + "_outside";
     const std::filesystem::path outsideFile = folder().parent_path() / (outside + ".fmt");
@@ -86,6 +87,7 @@ TEST_F(WindowTest, DeleteCases)
         {"", Answer::Yes, false},             // empty text: nothing is asked
         {"abc", Answer::Yes, true},           // no such file: nothing changes
         {"keep", Answer::No, true},           // No keeps the file
+        {"box", Answer::Yes, true},           // a folder of that name is no file to delete
         {"sub/inner", Answer::Yes, false},    // not a plain name: ignored
         {outsideText.c_str(), Answer::Yes, false},
     };
@@ -101,6 +103,7 @@ TEST_F(WindowTest, DeleteCases)
     }
     EXPECT_TRUE(std::filesystem::exists(folder() / "keep.fmt"));
     EXPECT_TRUE(std::filesystem::exists(folder() / "sub" / "inner.fmt"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder() / "box.fmt"));
     EXPECT_TRUE(std::filesystem::exists(outsideFile));
     std::filesystem::remove(outsideFile);
 }
