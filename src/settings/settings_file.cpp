@@ -132,7 +132,9 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     s.Text3 = next(""); // line 9
     s.KoyulukSiniri = numberOf(s.Text3);
     {
-        const int n = numberOf(next("")); // line 10
+        // Line 10. A missing line gives 0 to both the box and HatadaDur, so that what
+        // the panel shows is what the run obeys: no stop on errors.
+        const int n = numberOf(next(""));
         s.HatadaDur = n;
         s.Check2 = n >= 1 ? 1 : 0;
     }
@@ -174,7 +176,9 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     s.Text11 = next("1"); // line 26
     if (auto n = wholeInt16(s.Text11)) s.PortNo = *n;
     {
-        const int n = numberOf(next("")); // line 27
+        // Line 27. A number other than 0 or 1 selects neither option and counts as
+        // Turkish, so the captions are always those of one language.
+        const int n = numberOf(next(""));
         selectOption4(s, n);
         s.Lisan = n == 1 ? 1 : 0;
     }

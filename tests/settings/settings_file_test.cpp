@@ -264,6 +264,22 @@ TEST(SettingsLoad, PortAndStopCountNeedWholeNumbers)
     }
 }
 
+TEST(SettingsLoad, LanguageLineOutsideItsRangeCountsAsTurkish)
+{
+    struct Case {
+        std::string line;
+        int option4, lisan;
+    } cases[] = {{" 1 ", 1, 1}, {" 0 ", 0, 0}, {" 2 ", -1, 0}, {"-1", -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Settings s = loadSettingsText(fileWith({{27, c.line}}));
+        EXPECT_EQ(s.Option4, c.option4);
+        EXPECT_EQ(s.Lisan, c.lisan);
+        settingsText(s);
+        EXPECT_EQ(s.Lisan, c.lisan) << "OK keeps the language shown";
+    }
+}
+
 TEST(SettingsLoad, StarSettingSelectsOnlyKnownEntries)
 {
     EXPECT_EQ(loadSettingsText(fileWith({{20, "05"}})).YildizAyari, "05");
