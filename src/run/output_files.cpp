@@ -324,6 +324,9 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
 
 void markUndecodedSheet(Program& p)
 {
+    // No field of this sheet was checked, so the faulty-windows list of the previous
+    // sheet must not be shown for it.
+    p.state.HataliPencereler.clear();
     const std::string& mark = p.layout.HataIsareti;
     const char c = mark.empty() ? '*' : mark[0];
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)

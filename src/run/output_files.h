@@ -74,7 +74,8 @@ bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& displa
 bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& link);
 
 // A sheet sent to the error file before its fields were decoded: every non-"Q" field
-// becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values.
+// becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values,
+// and no faulty window of the previous sheet is named for it.
 void markUndecodedSheet(Program& p);
 
 } // namespace tarvel

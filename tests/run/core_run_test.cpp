@@ -238,6 +238,18 @@ TEST_F(ReaderTest, UndecodedFaultySheetIsWrittenAsErrorMarks)
     EXPECT_EQ(op.text("Text14").substr(164), "ABC\r\nDE\r\n"); // the last good sheet stays shown
 }
 
+TEST_F(ReaderTest, UndecodedSheetNamesNoFaultyWindowOfThePreviousSheet)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    p.settings.HatadaDur = 1;
+    layout({fieldLine(2, "K"), fieldLine(2, "U")});
+    sheet({{1, "AB"}, {2, "C "}});                   // faulty by its field 2
+    link.sheets.push_back({{}, SheetOutcome::Faulty}); // before decoding
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(lines(data("EXAM.dat.hat")), (std::vector<std::string>{"ABC ", "****"}));
+    EXPECT_EQ(op.messages(), (std::vector<std::string>{" 2 nolu pencere(ler)de hata var!"}));
+}
+
 TEST_F(ReaderTest, FaultyWindowsMessageWithStopOnError)
 {
     p.settings.CiftCikisTepsisi = 1;
