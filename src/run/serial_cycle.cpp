@@ -5,6 +5,7 @@
 #include "decode/decoders.h"
 #include "decode/mark_forms.h"
 #include "link/serial/serial_status.h"
+#include "run/decode_context.h"
 #include "run/fixed_values.h"
 
 #include <initializer_list>
@@ -19,19 +20,6 @@ constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlar\xFDn\xFD kontrol
 constexpr const char* kEksikCevap = "Okuyucunun cevab\xFD eksik geldi.";
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
 constexpr int kSliceMs = 50;
-
-DecodeContext decodeContext(const Program& p)
-{
-    DecodeContext ctx;
-    ctx.KoyulukEsigi = p.layout.KoyulukEsigi;
-    ctx.BosIsareti = p.layout.BosIsareti;
-    ctx.HataIsareti = p.layout.HataIsareti;
-    ctx.OkumaYonu = p.layout.OkumaYonu;
-    ctx.KoyulukKullan = p.settings.KoyulukKullan;
-    ctx.KoyulukSiniri = p.settings.KoyulukSiniri;
-    ctx.CiftYuzluKagit = p.settings.CiftYuzluKagit == 1;
-    return ctx;
-}
 
 // The direction digit: the second character of AlanTuru.
 std::string directionDigit(const Layout& l, int i)

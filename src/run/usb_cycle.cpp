@@ -6,6 +6,7 @@
 #include "decode/decoders.h"
 #include "edition.h"
 #include "link/usb/usb_status.h"
+#include "run/decode_context.h"
 #include "run/fixed_values.h"
 
 #include <algorithm>
@@ -29,19 +30,6 @@ std::string localDateAndTime()
     char text[32];
     const size_t n = std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local);
     return std::string(text, n);
-}
-
-DecodeContext decodeContext(const Program& p)
-{
-    DecodeContext ctx;
-    ctx.KoyulukEsigi = p.layout.KoyulukEsigi;
-    ctx.BosIsareti = p.layout.BosIsareti;
-    ctx.HataIsareti = p.layout.HataIsareti;
-    ctx.OkumaYonu = p.layout.OkumaYonu;
-    ctx.KoyulukKullan = p.settings.KoyulukKullan;
-    ctx.KoyulukSiniri = p.settings.KoyulukSiniri;
-    ctx.CiftYuzluKagit = p.settings.CiftYuzluKagit == 1;
-    return ctx;
 }
 
 // The threshold t: "&H" followed by KoyulukEsigi read as a hexadecimal number.
