@@ -7,6 +7,7 @@
 #include "run/display_text.h"
 #include "run/fixed_values.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,14 @@ ReadBack readBack(Program& p, const std::string& path)
         offset += w;
     }
 
+    // Room for one value per record and "G" field up front, so the list is not rebuilt
+    // again and again while a large file is read (bounded for files of odd shape).
+    if (!gFields.empty()) {
+        const auto records = static_cast<size_t>(st.st_size) / (offset + 2);
+        auto& known = p.tables.KayitliDegerler;
+        known.reserve(known.size() + std::min<size_t>(records * gFields.size(), size_t{1} << 22));
+    }
+
     std::string key;
     auto handle = [&](std::string_view line) {
         ++rb.lines;
@@ -108,7 +117,7 @@ ReadBack readBack(Program& p, const std::string& path)
             const std::string_view v = safeMid(line, s.offset, s.width);
             key.assign(v);
             for (char& c : key) c = upperChar(c);
-            if (!p.tables.KayitliDegerler.contains(key)) p.tables.KayitliDegerler.insert(key);
+            p.tables.KayitliDegerler.insert(key);
         }
         rb.last.assign(line);
     };
