@@ -46,15 +46,15 @@ TEST(CrashSafety, KilledRunsLeaveWholeRecordsAndTheNextRunContinues)
         answers += std::to_string(m + 1) + "\nn\n";
         writeFile(tmp / "answers.txt", answers);
         writeFile(tmp / "deck.txt", deckOf(m + 1, sheets));
-        ChildSpec spec;
-        spec.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
+        ChildOptions options;
+        options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
                      "--data", "EXAM", "--answers", "answers.txt"};
-        spec.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_LOG=" + log.string(),
+        options.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_LOG=" + log.string(),
                     "OMRAPI_SIM_FEED_DELAY_MS=2"};
-        spec.cwd = tmp.path();
-        spec.out = tmp / "run.out";
-        spec.err = tmp / "run.err";
-        return std::make_unique<Child>(spec);
+        options.cwd = tmp.path();
+        options.out = tmp / "run.out";
+        options.err = tmp / "run.err";
+        return std::make_unique<Child>(options);
     };
     auto offeredCounter = [&](int m) {
         const std::string err = readFile(tmp / "run.err");

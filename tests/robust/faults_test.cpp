@@ -58,7 +58,7 @@ TEST(FaultyReaders, SerialSimulatorFaults)
         const fs::path folder = copyProgramFolder("serial", tmp / "program");
         writeFile(tmp / "deck.txt", deckOf(1, 2));
         writeFile(tmp / "answers.txt", "1\nn\nn\nn\n");
-        ChildSpec sim;
+        ChildOptions sim;
         sim.args = {(binDir() / "tarvel-reader-sim").string(), "--deck", (tmp / "deck.txt").string(), "--link",
                     (folder / "COM1").string()};
         sim.args.insert(sim.args.end(), c.options.begin(), c.options.end());
@@ -66,7 +66,7 @@ TEST(FaultyReaders, SerialSimulatorFaults)
         r.sim = std::make_unique<Child>(sim);
         for (int i = 0; i < 500 && !fs::is_symlink(folder / "COM1"); ++i) std::this_thread::sleep_for(10ms);
         ASSERT_TRUE(fs::is_symlink(folder / "COM1")) << "the simulator did not start";
-        ChildSpec run;
+        ChildOptions run;
         run.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
                     "--data", "EXAM", "--answers", "answers.txt"};
         run.cwd = tmp.path();

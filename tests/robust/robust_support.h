@@ -91,7 +91,7 @@ inline fs::path copyProgramFolder(const std::string& fixture, const fs::path& to
     return to;
 }
 
-struct ChildSpec {
+struct ChildOptions {
     std::vector<std::string> args; // args[0] is the executable's path
     std::vector<std::string> env;  // "NAME=value", added to this process's environment
     fs::path cwd;
@@ -102,31 +102,31 @@ struct ChildSpec {
 
 class Child {
 public:
-    explicit Child(const ChildSpec& spec)
+    explicit Child(const ChildOptions& options)
     {
         m_start = Clock::now();
         m_pid = ::fork();
         if (m_pid != 0) return;
         ::setpgid(0, 0);
-        for (const auto& e : spec.env) {
+        for (const auto& e : options.env) {
             const auto eq = e.find('=');
             ::setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
-        if (!spec.cwd.empty() && ::chdir(spec.cwd.c_str()) != 0) ::_exit(126);
-        const int in = ::open(spec.in.c_str(), O_RDONLY);
-        const int out = ::open(spec.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(spec.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+        const int in = ::open(options.in.c_str(), O_RDONLY);
+        const int out = ::open(options.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(options.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) ::_exit(126);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        if (spec.fileSizeLimit) {
-            const rlimit lim{*spec.fileSizeLimit, *spec.fileSizeLimit};
+        if (options.fileSizeLimit) {
+            const rlimit lim{*options.fileSizeLimit, *options.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         }
-        std::signal(SIGXFSZ, spec.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
+        std::signal(SIGXFSZ, options.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
         std::vector<char*> argv;
-        std::vector<std::string> args = spec.args;
+        std::vector<std::string> args = options.args;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
@@ -201,19 +201,19 @@ struct RunResult {
 // input from /dev/null; killed after `limit`.
 inline RunResult runTarvel(const fs::path& cwd, std::vector<std::string> args, std::vector<std::string> env = {},
                            std::chrono::milliseconds limit = std::chrono::seconds(20),
-                           const std::function<void(ChildSpec&)>& adjust = nullptr)
+                           const std::function<void(ChildOptions&)>& adjust = nullptr)
 {
-    ChildSpec spec;
-    spec.args.push_back((binDir() / "tarvel-run").string());
-    spec.args.insert(spec.args.end(), args.begin(), args.end());
-    spec.env = std::move(env);
-    spec.cwd = cwd;
-    spec.out = cwd / "run.out";
-    spec.err = cwd / "run.err";
-    if (adjust) adjust(spec);
+    ChildOptions options;
+    options.args.push_back((binDir() / "tarvel-run").string());
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.env = std::move(env);
+    options.cwd = cwd;
+    options.out = cwd / "run.out";
+    options.err = cwd / "run.err";
+    if (adjust) adjust(options);
     RunResult r;
     {
-        Child child(spec);
+        Child child(options);
         if (!child.wait(limit)) {
             r.timedOut = true;
             child.kill();
@@ -222,8 +222,8 @@ inline RunResult runTarvel(const fs::path& cwd, std::vector<std::string> args, s
         r.signal = child.signal();
         r.seconds = child.seconds();
     }
-    r.out = readFile(spec.out);
-    r.err = readFile(spec.err);
+    r.out = readFile(options.out);
+    r.err = readFile(options.err);
     return r;
 }
 

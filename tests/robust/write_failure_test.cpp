@@ -15,7 +15,7 @@ struct WriteFailure : ::testing::Test {
     TempDir tmp;
     fs::path folder = copyProgramFolder("usb", tmp / "program");
 
-    RunResult run(const std::string& answers, const std::string& deck, const std::function<void(ChildSpec&)>& adjust = nullptr)
+    RunResult run(const std::string& answers, const std::string& deck, const std::function<void(ChildOptions&)>& adjust = nullptr)
     {
         writeFile(tmp / "answers.txt", answers);
         writeFile(tmp / "deck.txt", deck);
@@ -28,7 +28,7 @@ struct WriteFailure : ::testing::Test {
     // Without the call log: under a file-size limit the simulated library's own log
     // would meet the limit first.
     RunResult runUnlogged(const std::string& answers, const std::string& deck,
-                          const std::function<void(ChildSpec&)>& adjust)
+                          const std::function<void(ChildOptions&)>& adjust)
     {
         writeFile(tmp / "answers.txt", answers);
         writeFile(tmp / "deck.txt", deck);
@@ -66,9 +66,9 @@ TEST_F(WriteFailure, FileSizeLimitInTheMiddleOfARecord)
     for (bool ignored : {false, true}) {
         SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ as it comes");
         writeFile(tmp / "EXAM.dat", old);
-        const RunResult r = runUnlogged("y\n101\nn\n", deckOf(101, 3), [&](ChildSpec& spec) {
-            spec.fileSizeLimit = limit;
-            spec.ignoreFileSizeSignal = ignored;
+        const RunResult r = runUnlogged("y\n101\nn\n", deckOf(101, 3), [&](ChildOptions& options) {
+            options.fileSizeLimit = limit;
+            options.ignoreFileSizeSignal = ignored;
         });
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.signal, 0) << "tarvel-run was ended by signal " << r.signal;
