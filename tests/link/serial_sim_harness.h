@@ -1,6 +1,8 @@
 #pragma once
 // Starts tarvel-reader-sim as a child process with its link at <folder>/COM1, and
 // stops it (SIGTERM) when the harness goes. The simulator is taken from TARVEL_BIN_DIR.
+#include "support/temp_folder.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -19,26 +21,6 @@
 
 namespace tarvel::test {
 
-// A fresh temporary folder, removed at the end.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tarvel-serial-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) m_path = tmpl;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // QSerialPort wants an application object for its notifiers, even when only its
 // blocking waits are used; one for the whole test program.

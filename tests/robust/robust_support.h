@@ -2,6 +2,8 @@
 // Shared pieces of the robustness tests: a scratch folder, whole-file reads and writes,
 // and tarvel-run (or the reader simulator) as a child process that is killed when it
 // overruns its time, so that a hang fails the test instead of stalling it.
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,27 +63,7 @@ inline size_t count(const std::string& text, const std::string& what)
     return n;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "tarvel-robust-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) m_path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return m_path; }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
+using TempDir = test::TempFolder;
 
 // A copy of a fixture program folder.
 inline fs::path copyProgramFolder(const std::string& fixture, const fs::path& to)

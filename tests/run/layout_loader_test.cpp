@@ -2,6 +2,7 @@
 
 #include "common/scripted_operator.h"
 #include "common/text1254.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string templ = (fs::temp_directory_path() / "tarvel-layout-XXXXXX").string();
-        m_path = mkdtemp(templ.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    fs::path write(const std::string& name, const std::string& bytes) const
-    {
-        const fs::path p = m_path / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-private:
-    fs::path m_path;
-};
+using test::TempFolder;
 
 // A layout file from lines, each closed by CR LF.
 std::string crlf(std::initializer_list<std::string> lines)

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string templ = (fs::temp_directory_path() / "tarvel-settings-XXXXXX").string();
-        m_path = mkdtemp(templ.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using test::TempFolder;
 
 std::string readAll(const fs::path& p)
 {
