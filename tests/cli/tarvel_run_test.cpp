@@ -1,11 +1,12 @@
 // tarvel-run through its real executable: options, the answers file, the exit
 // statuses, the closing line, and whole runs on the simulated USB library.
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -43,19 +44,11 @@ protected:
         const char* bin = std::getenv("TARVEL_BIN_DIR");
         binDir = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
         ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
-        std::random_device rd;
-        dir = fs::temp_directory_path() /
-              ("tarvel_cli_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
         folder = dir / "program";
         fs::create_directories(folder);
         // USB connection; every other line takes its default.
         writeFile(folder / "sekonic.ini", "2\r\n");
         writeFile(folder / "L.fmt", "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     bool haveSimulator() const { return fs::exists(binDir / "libOMRAPI.so"); }
@@ -85,7 +78,9 @@ protected:
         return "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'";
     }
 
-    fs::path binDir, dir, folder;
+    tarvel::test::TempFolder tmp;
+    const fs::path& dir = tmp.path();
+    fs::path binDir, folder;
 };
 
 TEST_F(TarvelRun, BadUsage)

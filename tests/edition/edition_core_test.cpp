@@ -8,6 +8,7 @@
 #include "link/usb/usb_status.h"
 #include "run/display_text.h"
 #include "run/layout_loader.h"
+#include "support/temp_folder.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,8 @@ TEST(OlderLayoutHeader, Utf16MarkIsDroppedFromLineOneAndUtf8MarkIsStillRefused)
         // A UTF-8 mark glued to the first value would silently break every sheet.
         {"UTF-8 mark", "\xEF\xBB\xBF" + body, LoadResult::Refused, 7, "1", "N"},
     };
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tarvel_edition_layout_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder tmp;
+    const std::filesystem::path& dir = tmp.path();
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir / "L.fmt", c.bytes);
@@ -102,7 +102,6 @@ TEST(OlderLayoutHeader, Utf16MarkIsDroppedFromLineOneAndUtf8MarkIsStillRefused)
             EXPECT_EQ(preview.OnizlemeSayisi, 1);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 using OlderFileErrors = RunFixture;

@@ -1,8 +1,5 @@
 #include "core_support.h"
 
-#include <random>
-#include <unistd.h>
-
 namespace tarvel::test {
 
 bool holdsOpen(const std::filesystem::path& file)
@@ -27,10 +24,6 @@ std::string fieldLine(int width, const std::string& kind, const std::string& nam
 void RunFixture::SetUp()
 {
     startDir = std::filesystem::current_path();
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() /
-          ("tarvel_core_" + std::to_string(::getpid()) + "_" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
     p.folder = dir;
     p.settings.Baglanti = 2; // USB: no windows are sent, no serial preparation
     op.m_width = 3000;
@@ -40,8 +33,6 @@ void RunFixture::SetUp()
 void RunFixture::TearDown()
 {
     std::filesystem::current_path(startDir);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 void RunFixture::layout(const std::vector<std::string>& fields, const std::string& name)

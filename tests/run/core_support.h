@@ -7,6 +7,7 @@
 #include "run/program.h"
 #include "run/reader_link.h"
 #include "run/reading_run.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ protected:
     std::vector<std::string> lines(const std::filesystem::path& file) const;
     void sheet(std::map<int, std::string> values) { link.sheets.push_back({std::move(values)}); }
 
-    std::filesystem::path dir;
+    test::TempFolder tmp;
+    const std::filesystem::path& dir = tmp.path();
     std::filesystem::path startDir;
     Program p;
     ScriptedOperator op;
