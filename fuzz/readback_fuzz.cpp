@@ -4,6 +4,7 @@
 // line end added only when its last line had none.
 #include "common/program_end.h"
 #include "common/scripted_operator.h"
+#include "common/textutil.h"
 #include "run/output_files.h"
 
 #include <cstdint>
@@ -28,13 +29,9 @@ const std::filesystem::path& dataFile()
 
 int32_t linesIn(std::string_view bytes)
 {
+    tarvel::LineReader reader(bytes);
     int32_t n = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        ++n;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') ++n;
+    for (std::string_view line; reader.next(line);) ++n;
     return n;
 }
 

@@ -46,6 +46,20 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+bool LineReader::next(std::string_view& line)
+{
+    if (m_pos >= m_text.size()) return false;
+    size_t end = m_pos;
+    while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
+    line = m_text.substr(m_pos, end - m_pos);
+    m_pos = end;
+    if (m_pos < m_text.size()) {
+        ++m_pos;
+        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
+    }
+    return true;
+}
+
 std::string_view safeMid(std::string_view text, size_t pos, size_t len)
 {
     if (pos >= text.size()) return {};

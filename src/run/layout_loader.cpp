@@ -48,32 +48,6 @@ std::string toCp1254(std::string bytes)
     return bytes;
 }
 
-// Lines ended by CR LF; a lone CR or LF also ends a line, so a layout edited on
-// another system still loads. A last line without an ending counts.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : m_text(text) {}
-    bool next(std::string_view& line)
-    {
-        if (m_pos >= m_text.size()) return false;
-        size_t end = m_pos;
-        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
-        if (end == m_text.size()) {
-            line = m_text.substr(m_pos);
-            m_pos = m_text.size();
-            return true;
-        }
-        line = m_text.substr(m_pos, end - m_pos);
-        m_pos = end + 1;
-        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
-        return true;
-    }
-
-private:
-    std::string_view m_text;
-    size_t m_pos = 0;
-};
-
 // The values of a line, each closed by "=": value k (1-based) is values[k-1]. A line
 // that ends early leaves the later values empty. After the tenth "=" the rest of the
 // line is one text, "=" included.
@@ -337,7 +311,7 @@ LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Oper
         return LoadResult::Refused;
     }
     const std::string text = toCp1254(std::move(*bytes));
-    Lines lines(text);
+    LineReader lines(text);
 
     // The older edition prints into Picture3, which is always shown.
     if constexpr (!kOlderEdition) op.setVisible("Text14", true);
@@ -381,7 +355,7 @@ void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Tex
     // A layout that the loader refuses is not drawn either.
     if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;
     const std::string text = toCp1254(std::move(*bytes));
-    Lines lines(text);
+    LineReader lines(text);
 
     std::string_view line;
     if (!lines.next(line)) line = {};

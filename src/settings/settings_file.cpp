@@ -15,32 +15,6 @@ namespace {
 constexpr int kWaitCountMissing = 1000;
 constexpr int kWaitCountMax = 7200;
 
-// Lines ended by CR LF (a lone CR or LF also ends one); a last line without an ending
-// counts. Nothing once the file has ended.
-class Lines {
-public:
-    explicit Lines(std::string_view text) : m_text(text) {}
-    std::optional<std::string_view> next()
-    {
-        if (m_pos >= m_text.size()) return std::nullopt;
-        size_t end = m_pos;
-        while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
-        if (end == m_text.size()) {
-            const std::string_view line = m_text.substr(m_pos);
-            m_pos = m_text.size();
-            return line;
-        }
-        const std::string_view line = m_text.substr(m_pos, end - m_pos);
-        m_pos = end + 1;
-        if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
-        return line;
-    }
-
-private:
-    std::string_view m_text;
-    size_t m_pos = 0;
-};
-
 // A number read from a line: the leading numeric part, rounded; 0 when there is none
 // or it is beyond 32 bits.
 int numberOf(std::string_view text) { return toInt32(leadingNumber(text)).value_or(0); }
@@ -98,12 +72,12 @@ std::string oneLine(std::string_view text)
 Settings loadSettingsText(std::optional<std::string_view> content)
 {
     Settings s = designState();
-    Lines lines(content.value_or(std::string_view{}));
+    LineReader lines(content.value_or(std::string_view{}));
     // A line past the end of the file takes its missing value; a missing 0 or empty
     // value is an empty text.
     auto next = [&](std::string_view missing) -> std::string {
-        const auto line = lines.next();
-        return std::string(line ? *line : missing);
+        std::string_view line;
+        return std::string(lines.next(line) ? line : missing);
     };
 
     // Lines 1 to 5: option groups; 4 runs the double-sided machine rule.

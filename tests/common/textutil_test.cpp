@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace tarvel;
 
@@ -44,4 +46,26 @@ TEST(TestEnvironment, FoldersReachTheTests)
     EXPECT_NE(std::getenv("TARVEL_BIN_DIR"), nullptr);
     EXPECT_NE(std::getenv("TARVEL_SOURCE_DIR"), nullptr);
     EXPECT_NE(std::getenv("QT_QPA_PLATFORM"), nullptr);
+}
+
+TEST(LineReader, EveryLineEndCountsAndALastLineWithoutOne)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"a\r", {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineReader reader(c.text);
+        std::vector<std::string> got;
+        for (std::string_view line; reader.next(line);) got.emplace_back(line);
+        EXPECT_EQ(got, c.lines);
+    }
 }

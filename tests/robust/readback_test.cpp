@@ -5,6 +5,8 @@
 // line of its own, and never crashes or hangs the run.
 #include "robust_support.h"
 
+#include "common/textutil.h"
+
 #include <random>
 
 namespace tarvel::robust {
@@ -16,13 +18,9 @@ const std::string kCutMessage = "Veri dosyas\xC4\xB1n\xC4\xB1n son sat\xC4\xB1r\
 // last line end make one more line.
 int linesIn(const std::string& bytes)
 {
+    tarvel::LineReader reader(bytes);
     int n = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        ++n;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n') ++n;
+    for (std::string_view line; reader.next(line);) ++n;
     return n;
 }
 
