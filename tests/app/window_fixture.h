@@ -2,6 +2,7 @@
 // A main window on a fresh program folder, with its dialogs answered by the test.
 #include "app/main_window.h"
 #include "common/text1254.h"
+#include "support/files.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,18 +70,6 @@ public:
 private:
     Program& m_p;
 };
-
-inline void writeFile(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The lines of a CR LF text file, without their ends.
 inline std::vector<std::string> fileLines(const std::filesystem::path& file)

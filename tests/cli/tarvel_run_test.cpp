@@ -1,5 +1,6 @@
 // tarvel-run through its real executable: options, the answers file, the exit
 // statuses, the closing line, and whole runs on the simulated USB library.
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using tarvel::test::readFile;
+using tarvel::test::writeFile;
 
 struct Result {
     int status = -1;

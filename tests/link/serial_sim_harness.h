@@ -1,6 +1,7 @@
 #pragma once
 // Starts tarvel-reader-sim as a child process with its link at <folder>/COM1, and
 // stops it (SIGTERM) when the harness goes. The simulator is taken from TARVEL_BIN_DIR.
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <QCoreApplication>
@@ -37,14 +38,6 @@ inline std::filesystem::path binDir()
 {
     const char* d = std::getenv("TARVEL_BIN_DIR");
     return d ? std::filesystem::path(d) : std::filesystem::path(".");
-}
-
-inline std::string readFile(const std::filesystem::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class ReaderSimProcess {

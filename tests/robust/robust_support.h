@@ -2,6 +2,7 @@
 // Shared pieces of the robustness tests: a scratch folder, whole-file reads and writes,
 // and tarvel-run (or the reader simulator) as a child process that is killed when it
 // overruns its time, so that a hang fails the test instead of stalling it.
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +43,8 @@ inline fs::path sourceDir()
 
 inline fs::path fixtures() { return sourceDir() / "tests" / "robust" / "fixtures"; }
 
-inline std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readFile;
+using test::writeFile;
 
 inline size_t count(const std::string& text, const std::string& what)
 {

@@ -7,6 +7,7 @@
 #include "run/program.h"
 #include "run/reader_link.h"
 #include "run/reading_run.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -113,20 +114,6 @@ private:
     Program& m_p;
     bool m_open = false;
 };
-
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // True when this process still holds a descriptor open on the file.
 bool holdsOpen(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 // Whole reading runs on the demo program folder through the terminal front end and
 // the simulated USB library.
 #include "common/text1254.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using tarvel::test::readFile;
+using tarvel::test::writeFile;
 
 // Lines of a CR LF file, without the CR LF.
 std::vector<std::string> records(const fs::path& p)

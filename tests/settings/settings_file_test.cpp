@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ namespace fs = std::filesystem;
 
 using test::TempFolder;
 
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 // The 32 lines of a file, from a default file with some lines replaced (1-based).
 // A line given as nullopt ends the file before it.
@@ -381,7 +376,7 @@ TEST(SettingsSave, FileWrittenLoadsBackToItself)
         SCOPED_TRACE(i);
         Settings s = variants[i];
         ASSERT_TRUE(saveSettings(ini, s));
-        const std::string first = readAll(ini);
+        const std::string first = readFile(ini);
         Settings loaded = loadSettings(ini);
         // The values saved come back; the mirrors agree with the controls.
         EXPECT_EQ(loaded.Baglanti, s.Baglanti);
@@ -396,7 +391,7 @@ TEST(SettingsSave, FileWrittenLoadsBackToItself)
         EXPECT_EQ(loaded.CiftYuzlu, s.CiftYuzlu);
         EXPECT_EQ(loaded.Combo1, s.Combo1);
         ASSERT_TRUE(saveSettings(ini, loaded));
-        EXPECT_EQ(readAll(ini), first);
+        EXPECT_EQ(readFile(ini), first);
         Settings again = loadSettings(ini);
         settingsText(again);
         EXPECT_EQ(again, loaded);
