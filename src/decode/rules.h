@@ -302,52 +302,47 @@ inline int lastColumn(const IsaretTamponu&) { return IsaretTamponu::kColumns; }
 inline int lastLine(const IsaretTablosu&) { return IsaretTablosu::kLines; }
 inline int lastColumn(const IsaretTablosu&) { return IsaretTablosu::kPositions; }
 
-// One answer per reading line: lines from x1 by lineStep, within each the columns
-// y1..y2 by s, choice 1 + (y - y1)/s.
-template <typename Form>
-std::string singlePerLine(const DecodeContext& ctx, const Form& form, int x1, int x2, int y1, int y2, int t,
-                          const Alphabet& alpha, int lineStep, int s, Cap cap)
+// One answer per reading line (ByLine) or per column. ByLine: lines from x1 by
+// outerStep, within each the columns y1..y2 by s, choice 1 + (y - y1)/s. Per column:
+// columns from y1 by outerStep, within each the lines x1..x2 by s, choice
+// 1 + (x - x1)/s.
+template <bool ByLine, typename Form>
+std::string singleAnswers(const DecodeContext& ctx, const Form& form, int x1, int x2, int y1, int y2, int t,
+                          const Alphabet& alpha, int outerStep, int s, Cap cap)
 {
     const NumericCap capOf(ctx);
-    const Axis lines(x1, x2, lineStep);
-    const Axis cols(y1, y2, s, kUncut);
+    const Axis outer = ByLine ? Axis(x1, x2, outerStep) : Axis(y1, y2, outerStep);
+    const Axis inner = ByLine ? Axis(y1, y2, s, kUncut) : Axis(x1, x2, s, kUncut);
+    const int outerLast = ByLine ? lastLine(form) : lastColumn(form);
+    const int innerLast = ByLine ? lastColumn(form) : lastLine(form);
     std::string out;
-    out.reserve(static_cast<size_t>(lines.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
-    for (int64_t nx = 0; nx < lines.count; ++nx) {
-        const int x = lines.at(nx);
-        const bool lineHeld = x >= 1 && x <= lastLine(form);
+    out.reserve(static_cast<size_t>(outer.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
+    for (int64_t no = 0; no < outer.count; ++no) {
+        const int o = outer.at(no);
+        const bool outerHeld = o >= 1 && o <= outerLast;
         SingleAnswer unit(t);
-        forEachStep(cols, 1, lineHeld ? lastColumn(form) : 0, 2, [&](int64_t ny, bool held) {
-            const int y = cols.at(ny);
-            scanSingle(unit, held ? form.heldLevel(x, y) : 0, t, cap, capOf, 1 + ny);
+        forEachStep(inner, 1, outerHeld ? innerLast : 0, 2, [&](int64_t ni, bool held) {
+            const int i = inner.at(ni);
+            const int level = held ? (ByLine ? form.heldLevel(o, i) : form.heldLevel(i, o)) : 0;
+            scanSingle(unit, level, t, cap, capOf, 1 + ni);
         });
         emit(out, unit, ctx, alpha);
     }
     return out;
 }
 
-// One answer per column: columns from y1 by columnStep, within each the lines x1..x2
-// by s, choice 1 + (x - x1)/s.
+template <typename Form>
+std::string singlePerLine(const DecodeContext& ctx, const Form& form, int x1, int x2, int y1, int y2, int t,
+                          const Alphabet& alpha, int lineStep, int s, Cap cap)
+{
+    return singleAnswers<true>(ctx, form, x1, x2, y1, y2, t, alpha, lineStep, s, cap);
+}
+
 template <typename Form>
 std::string singlePerColumn(const DecodeContext& ctx, const Form& form, int x1, int x2, int y1, int y2, int t,
                             const Alphabet& alpha, int columnStep, int s, Cap cap)
 {
-    const NumericCap capOf(ctx);
-    const Axis cols(y1, y2, columnStep);
-    const Axis lines(x1, x2, s, kUncut);
-    std::string out;
-    out.reserve(static_cast<size_t>(cols.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
-    for (int64_t ny = 0; ny < cols.count; ++ny) {
-        const int y = cols.at(ny);
-        const bool columnHeld = y >= 1 && y <= lastColumn(form);
-        SingleAnswer unit(t);
-        forEachStep(lines, 1, columnHeld ? lastLine(form) : 0, 2, [&](int64_t nx, bool held) {
-            const int x = lines.at(nx);
-            scanSingle(unit, held ? form.heldLevel(x, y) : 0, t, cap, capOf, 1 + nx);
-        });
-        emit(out, unit, ctx, alpha);
-    }
-    return out;
+    return singleAnswers<false>(ctx, form, x1, x2, y1, y2, t, alpha, columnStep, s, cap);
 }
 
 inline bool markedMulti(int v, int t, Cap cap, const NumericCap& capOf)
