@@ -147,19 +147,40 @@ inline int64_t floorDiv(int64_t a, int64_t b)
 // single-answer unit is settled by the first two of a run: the first may take the
 // answer, the second then turns it into the error mark or changes nothing, and every
 // later one repeats that.
-// f(n, held): held tells that the position lies in [lo, hi].
+// f(n, held): held tells that the position lies in [lo, hi]. The plan is worked out
+// once, so a scan that walks the same axis for every line pays for it once.
+class StepPlan {
+public:
+    StepPlan(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside)
+        : m_count(axis.count), m_keep(keepOutside)
+    {
+        m_lo = std::max<int64_t>(0, -floorDiv(-(lo - axis.first), axis.stride)); // ceil
+        m_hi = std::min<int64_t>(axis.count - 1, floorDiv(hi - axis.first, axis.stride));
+        if (lo > hi || m_lo > m_hi) {
+            m_lo = 0;
+            m_hi = -1;
+        }
+    }
+    template <typename F>
+    void run(F&& f) const
+    {
+        if (m_hi < m_lo) {
+            for (int64_t n = 0; n < std::min(m_keep, m_count); ++n) f(n, false);
+            return;
+        }
+        for (int64_t n = 0; n < std::min(m_keep, m_lo); ++n) f(n, false);
+        for (int64_t n = m_lo; n <= m_hi; ++n) f(n, true);
+        for (int64_t n = m_hi + 1; n < std::min(m_hi + 1 + m_keep, m_count); ++n) f(n, false);
+    }
+
+private:
+    int64_t m_count, m_keep, m_lo = 0, m_hi = -1;
+};
+
 template <typename F>
 void forEachStep(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside, F&& f)
 {
-    int64_t nLo = std::max<int64_t>(0, -floorDiv(-(lo - axis.first), axis.stride)); // ceil
-    int64_t nHi = std::min<int64_t>(axis.count - 1, floorDiv(hi - axis.first, axis.stride));
-    if (lo > hi || nLo > nHi) {
-        for (int64_t n = 0; n < std::min(keepOutside, axis.count); ++n) f(n, false);
-        return;
-    }
-    for (int64_t n = 0; n < std::min(keepOutside, nLo); ++n) f(n, false);
-    for (int64_t n = nLo; n <= nHi; ++n) f(n, true);
-    for (int64_t n = nHi + 1; n < std::min(nHi + 1 + keepOutside, axis.count); ++n) f(n, false);
+    StepPlan(axis, lo, hi, keepOutside).run(f);
 }
 
 inline constexpr int64_t kAll = INT64_MAX / 4;
@@ -317,11 +338,13 @@ std::string singleAnswers(const DecodeContext& ctx, const Form& form, int x1, in
     const int innerLast = ByLine ? lastColumn(form) : lastLine(form);
     std::string out;
     out.reserve(static_cast<size_t>(outer.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
+    const StepPlan heldPlan(inner, 1, innerLast, 2);
+    const StepPlan outsidePlan(inner, 1, 0, 2);
     for (int64_t no = 0; no < outer.count; ++no) {
         const int o = outer.at(no);
         const bool outerHeld = o >= 1 && o <= outerLast;
         SingleAnswer unit(t);
-        forEachStep(inner, 1, outerHeld ? innerLast : 0, 2, [&](int64_t ni, bool held) {
+        (outerHeld ? heldPlan : outsidePlan).run([&](int64_t ni, bool held) {
             const int i = inner.at(ni);
             const int level = held ? (ByLine ? form.heldLevel(o, i) : form.heldLevel(i, o)) : 0;
             scanSingle(unit, level, t, cap, capOf, 1 + ni);
