@@ -11,13 +11,20 @@
 #include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <QCoreApplication>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,9 +37,42 @@ struct Options {
     std::optional<std::string> folder, layout, data, answers;
 };
 
-std::optional<Options> parse(int argc, char** argv)
+// The arguments as the system's own text: on Windows the wide command line in UTF-8
+// (argv would hold them in the ANSI code page, losing what it cannot show).
+std::vector<std::string> arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> out;
+    int n = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
+        for (int i = 0; i < n; ++i) {
+            const std::u8string u8 = std::filesystem::path(wide[i]).u8string();
+            out.emplace_back(u8.begin(), u8.end());
+        }
+        LocalFree(wide);
+    }
+    return out;
+#else
+    return std::vector<std::string>(argv, argv + argc);
+#endif
+}
+
+// A path given on the command line.
+std::filesystem::path pathArgument(const std::string& text)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return text;
+#endif
+}
+
+std::optional<Options> parse(const std::vector<std::string>& argv)
 {
     Options o;
+    const int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         std::optional<std::string>* slot = a == "--folder"    ? &o.folder
@@ -49,9 +89,27 @@ std::optional<Options> parse(int argc, char** argv)
 std::filesystem::path executableFolder(const char* argv0)
 {
     std::error_code ec;
+#ifdef _WIN32
+    std::wstring self(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n > 0 && n < self.size()) {
+        self.resize(n);
+        return std::filesystem::path(self).parent_path();
+    }
+#else
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return self.parent_path();
+#endif
     return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+bool inputIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
 }
 
 void summary(const tarvel::Program& p)
@@ -64,22 +122,24 @@ void summary(const tarvel::Program& p)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> o = parse(argc, argv);
+    const std::optional<Options> o = parse(arguments(argc, argv));
     if (!o) {
         std::cerr << kUsageText;
         return kUsage;
     }
     std::error_code ec;
     const std::filesystem::path start = std::filesystem::current_path(ec);
-    std::filesystem::path folder = o->folder ? std::filesystem::absolute(*o->folder, ec)
+    std::filesystem::path folder = o->folder ? std::filesystem::absolute(pathArgument(*o->folder), ec)
                                              : executableFolder(argv[0]);
     if (!std::filesystem::is_directory(folder, ec)) {
-        std::cerr << "tarvel-run: no such folder: " << folder.string() << "\n" << kUsageText;
+        const std::u8string shown = folder.u8string();
+        std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n"
+                  << kUsageText;
         return kUsage;
     }
     std::ifstream answersFile;
     if (o->answers) {
-        answersFile.open(std::filesystem::absolute(*o->answers, ec));
+        answersFile.open(std::filesystem::absolute(pathArgument(*o->answers), ec));
         if (!answersFile) {
             std::cerr << "tarvel-run: cannot read the answers file " << *o->answers << "\n";
             return kUsage;
@@ -87,11 +147,13 @@ int main(int argc, char** argv)
     }
     // The data file is named relative to the folder tarvel-run was started in.
     std::optional<std::string> data;
-    if (o->data) data = std::filesystem::absolute(*o->data, ec).string();
+    if (o->data) data = std::filesystem::absolute(pathArgument(*o->data), ec).string();
 
-    // The serial port layer runs on Qt Core.
+#ifndef _WIN32
+    // The Linux serial port layer runs on Qt Core.
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
+#endif
 
     tarvel::Program p;
     p.folder = folder;
@@ -101,7 +163,7 @@ int main(int argc, char** argv)
     const std::string layout = o->layout ? *o->layout : p.settings.Combo1;
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
-    tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);
+    tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);
     tarvel::StandardReaderLink link(p, op);
     try {
         const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);

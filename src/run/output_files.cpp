@@ -12,9 +12,15 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+// Until the Windows file layer: binary mode keeps CR LF as written, handles are not
+// inherited by child processes anyway, and there is no file-size limit to meet.
+#define O_CLOEXEC O_BINARY
+#else
+#include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace tarvel {
@@ -26,11 +32,15 @@ std::string errorText(int err) { return std::strerror(err); }
 // A write past the process's file-size limit is cut short and the next one ends the
 // process with SIGXFSZ, leaving part of a line behind: such a record is refused before
 // any of its bytes go.
-bool beyondFileSizeLimit(const struct stat& st, size_t adding)
+bool beyondFileSizeLimit([[maybe_unused]] const struct stat& st, [[maybe_unused]] size_t adding)
 {
+#ifdef _WIN32
+    return false;
+#else
     rlimit lim{};
     if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return false;
     return static_cast<rlim_t>(st.st_size) + adding > lim.rlim_cur;
+#endif
 }
 
 const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";

@@ -6,7 +6,7 @@
 // and before any end of the program leaves it; the close-files callbacks of the USB
 // status messages and of the serial link therefore have nothing left to do here.
 #include "common/operator.h"
-#include "link/serial/qt_serial_port.h"
+#include "link/serial/system_serial_port.h"
 #include "link/serial/serial_link.h"
 #include "link/usb/omrapi.h"
 #include "run/program.h"
@@ -41,7 +41,7 @@ private:
     Program& m_p;
     Operator& m_op;
     OmrApi m_api;
-    QtSerialPort m_port;
+    SystemSerialPort m_port;
     SerialLink m_serial;
 };
 

@@ -6,7 +6,9 @@
 #include "run/output_files.h"
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -242,6 +244,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
     }
 }
 
+#ifndef _WIN32
+// (Linux: a process's file-size limit stands in for a full disk.)
 // Makes every write beyond `limit` bytes of any file fail with EFBIG, as a full disk
 // would, for the lifetime of the object.
 class FileSizeLimit {
@@ -305,6 +309,7 @@ TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
     EXPECT_EQ(link.count("eject 2"), 1); // the sheet still goes to the reject tray
     EXPECT_EQ(link.sheets.size(), 1u);
 }
+#endif
 
 } // namespace
 } // namespace tarvel::test
