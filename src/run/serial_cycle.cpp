@@ -116,7 +116,9 @@ std::string SerialCycle::receiveReply(int lines)
             lastByte = now;
         } else {
             ++quiet;
-            const bool silent = now - lastByte >= silence;
+            // Before its first byte a reply also waits for the request to cross the line
+            // and the reader to turn round: twice the short silence.
+            const bool silent = now - lastByte >= (got.empty() ? 2 * silence : silence);
             if (silent && lines > 0 && crs >= lines) break;
             if (silent && quiet > m_p.state.BeklemeSiniri) break;
             if (linkGone()) break;

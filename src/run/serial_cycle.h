@@ -55,7 +55,8 @@ public:
     // The quiet wait and Okut: collects a reply until it holds `lines` CR-ended lines and
     // the short silence has passed since its last byte, or, when lines is 0 (a count the
     // reader decides) or they have not all come, until BeklemeSiniri + 1 successive polls
-    // of up to 1 ms each brought nothing and at least the short silence has passed.
+    // of up to 1 ms each brought nothing and at least the short silence has passed (twice
+    // that while nothing has come yet).
     std::string receiveReply(int lines);
 
     // Silence after a reply's last byte that ends it: the gap between two packets of a

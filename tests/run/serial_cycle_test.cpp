@@ -434,12 +434,17 @@ TEST_F(CycleFixture, ReplyWithItsLinesEndsAfterTheShortSilence)
     port.feedLater("19/\r");
     EXPECT_EQ(cycle.receiveReply(2), "19/\r");
     EXPECT_GE(port.waits, 1000);
-    // A wait count below the short silence never ends a reply sooner than it.
+    // A wait count below the short silence never ends a reply sooner than it, nor one
+    // that has not started sooner than twice it.
     p.state.BeklemeSiniri = 0;
     port.waits = 0;
     port.feedLater("19/\r");
     EXPECT_EQ(cycle.receiveReply(0), "19/\r");
     EXPECT_GE(port.waits, ms / 2);
+    port.waits = 0;
+    EXPECT_EQ(cycle.receiveReply(0), "");
+    EXPECT_GE(port.waits, ms);
+    EXPECT_LE(port.waits, 2 * ms + 2);
 }
 
 TEST(ShortSilence, CoversAnAdapterPacketAndAFewBytes)

@@ -239,9 +239,11 @@ TEST_F(SerialRun, NanhaoWithoutStatusCommand)
     layout(kLayout);
     p.settings.OkuyucuMarka = "Nanhao";
     p.settings.MarkaSecimi = 1;
+    // Its lines 60 ms apart: without windows of the program's own, the reply ends only
+    // on the polls of the wait count, which bridge the pauses.
     test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2,
-                               {"--unprompted", "--status-delay", "1200", "--window", "010301010501112", "--window", "041001010201112",
-                                "--window", "010101070301122"});
+                               {"--unprompted", "--status-delay", "1200", "--line-pause", "60", "--window",
+                                "010301010501112", "--window", "041001010201112", "--window", "010101070301122"});
     op.answer(Answer::No);
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
