@@ -36,8 +36,8 @@ public:
 private:
     struct Byte {
         char c;
-        Time at;        // when its last bit is on the far side
-        bool close;     // no byte: the link closes here
+        Time at;    // when its last bit is on the far side
+        bool close; // no byte: the link closes here
     };
     Clock::duration m_byte{};
     Clock::duration m_packet{};
