@@ -20,6 +20,10 @@ constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlar\xFDn\xFD kontrol
 // Our own first lines for a reply that stopped short and for a reader that went away.
 constexpr const char* kEksikCevap = "Okuyucunun cevab\xFD eksik geldi.";
 constexpr const char* kBaglantiKesildi = "Okuyucuyla ba\xF0lant\xFD kesildi.";
+constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
+// Far beyond any real reply (500 windows of 99 lines of 48 marks are under 5 MB): a
+// reader that sends without end is stopped here instead of holding the run for ever.
+constexpr size_t kMaxReplyBytes = size_t{8} << 20;
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
 constexpr int kSliceMs = 50;
 
@@ -102,6 +106,7 @@ std::string SerialCycle::receiveReply(int lines)
     int crs = 0;
     int32_t quiet = 0;
     auto lastByte = m_options.now();
+    m_replyTooLong = false;
     m_op.pumpEvents();
     for (;;) {
         m_op.pumpEvents();
@@ -112,6 +117,10 @@ std::string SerialCycle::receiveReply(int lines)
         if (!more.empty()) {
             got += more;
             crs += lineCount(more);
+            if (got.size() > kMaxReplyBytes) {
+                m_replyTooLong = true;
+                break;
+            }
             quiet = 0;
             lastByte = now;
         } else {
@@ -125,7 +134,9 @@ std::string SerialCycle::receiveReply(int lines)
         }
         port.waitForBytes(1);
     }
-    // Okut's first piece is what the wait collected; anything later is Okut's own.
+    // Okut's first piece is what the wait collected; anything later is Okut's own, but
+    // not from a reader that does not stop, whose bytes Okut would read without end.
+    if (m_replyTooLong) return got;
     return trim(got) + m_link.Okut();
 }
 
@@ -192,10 +203,11 @@ SheetOutcome SerialCycle::readSheet()
     const int backLines = windowLines(true);
     if (set.CiftYuzluKagit == 1 && !linkGone()) {
         m_link.Port_Yaz(std::string{'/', ctl::DLE, 'R', '*'});
-        back = receiveReply(backLines);
+        if (!m_replyTooLong) back = receiveReply(backLines);
     }
     // A reader that went away mid-sheet: whatever came is not this sheet's whole data.
     if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
     const std::string reply = front + back;
     if (m_p.state.HamGoster) m_op.message(reply);
     if (reply.empty()) return SheetOutcome::EndRun;
@@ -305,6 +317,7 @@ SheetOutcome SerialCycle::beforeRecord()
     if (!m_link.Port_Yaz(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
     const std::string answer = receiveReply(1);
     if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
     if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
         m_op.message(kBarkodHatasi);
         return SheetOutcome::NextSheet;

@@ -57,7 +57,9 @@ public:
     // reader decides) or they have not all come, until BeklemeSiniri + 1 successive polls
     // of up to 1 ms each brought nothing and at least the short silence has passed (twice
     // that while nothing has come yet).
+    // A reply past any real length stops the wait; replyTooLong() then says so.
     std::string receiveReply(int lines);
+    bool replyTooLong() const { return m_replyTooLong; }
 
     // Silence after a reply's last byte that ends it: the gap between two packets of a
     // USB serial adapter plus a few byte times at the port's speed.
@@ -82,6 +84,7 @@ private:
     Operator& m_op;
     SerialLink& m_link;
     Options m_options;
+    bool m_replyTooLong = false;
 };
 
 } // namespace tarvel

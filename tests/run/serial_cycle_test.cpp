@@ -447,6 +447,22 @@ TEST_F(CycleFixture, ReplyWithItsLinesEndsAfterTheShortSilence)
     EXPECT_LE(port.waits, 2 * ms + 2);
 }
 
+TEST_F(CycleFixture, AReaderThatSendsWithoutEndIsStopped)
+{
+    // Bytes that never stop: the wait ends past any real reply's length, the run ends.
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    port.onWrite = [this](const std::string& w) {
+        if (w == "?\r") port.feed("0");
+        if (w == "\x05T\r") port.feed("013");
+        if (w == "\x10R*\r")
+            for (int i = 0; i < 20; ++i) port.feedLater(std::string(1 << 20, '1'));
+    };
+    EXPECT_EQ(read(), SheetOutcome::EndRun);
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucunun cevabı beklenenden uzun.\rOptik okuyucu ayarlarını kontrol edin")});
+    EXPECT_FALSE(port.later.empty()); // it stopped listening before the reader stopped
+}
+
 TEST(ShortSilence, CoversAnAdapterPacketAndAFewBytes)
 {
     EXPECT_EQ(SerialCycle::shortSilence(38400), std::chrono::milliseconds(18));
