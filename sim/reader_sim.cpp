@@ -32,7 +32,7 @@ void onSignal(int)
 
 const char* kUsage =
     "usage: tarvel-reader-sim --deck FILE --link PATH [--duplex] [--unprompted] [--log FILE]\n"
-    "                         [--window TEXT]... [fault options]\n"
+    "                         [--window TEXT]... [timing options] [fault options]\n"
     "\n"
     "Creates a pseudo-terminal, makes PATH a symbolic link to it and answers the serial\n"
     "reader's command protocol from the sheets of the deck until SIGTERM or SIGINT,\n"
