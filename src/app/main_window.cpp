@@ -5,6 +5,7 @@
 #include "app/logo.h"
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "edition.h"
@@ -315,7 +316,8 @@ void MainWindow::loadSettingsAtStart()
     m_text13->setText(fromCp(m_program.settings.Text13));
     Marka_Ayarla();
     fillLayoutList(!kOlderEdition);
-    if (!m_program.settings.Combo1.empty()) m_combo1->setEditText(fromCp(m_program.settings.Combo1));
+    if (!m_program.settings.Combo1.empty())
+        m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
 }
 
 void MainWindow::fillLayoutList(bool withRtf)
@@ -372,7 +374,7 @@ void MainWindow::okAction()
 
     Settings& s = m_program.settings;
     s.Text13 = toCp(m_text13->text());
-    s.Combo1 = toCp(m_combo1->currentText());
+    s.Combo1 = nameText(qtName(m_combo1->currentText()));
     saveSettings(m_program.folder / kSettingsFile, s);
     m_panel->refresh();
     Marka_Ayarla();

@@ -19,7 +19,7 @@ constexpr bool kByteNames = std::is_same_v<fs::path::value_type, char>;
 std::string nameBytes(const fs::path& name)
 {
     if constexpr (kByteNames) {
-        return name.native();
+        return name.string(); // the native bytes themselves on these systems
     } else {
         const std::u8string u = name.u8string();
         return std::string(u.begin(), u.end());

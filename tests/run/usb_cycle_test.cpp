@@ -572,6 +572,18 @@ TEST_F(UsbCycleTest, NoImprintWithoutThePrinterSetting)
     EXPECT_EQ(p.state.BaskiSiraNo, 1);
 }
 
+TEST_F(UsbCycleTest, ImprintedFileNameIsItsWindows1254Text)
+{
+    // The name on disk is UTF-8; the imprint takes its first eleven characters, each
+    // one Windows-1254 byte, never a cut UTF-8 sequence.
+    p.settings.YaziciKullan = 1;
+    p.settings.DosyaAdiBas = 1;
+    p.state.DosyaAdi = "/veri/\xC3\x96\xC4\x9Frenci_s\xC4\xB1nav\xC4\xB1.dat"; // Öğrenci_sınavı.dat
+    start("");
+    EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
+    EXPECT_EQ(cycle->lastImprint().substr(0, 13), " \xD6\xF0renci_s\xFDn ");
+}
+
 TEST_F(UsbCycleTest, ImprintNumbersFollowOneAnother)
 {
     p.settings.YaziciKullan = 1;
