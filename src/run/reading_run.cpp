@@ -39,13 +39,14 @@ void enterFolder(const Program& p)
     std::filesystem::current_path(p.folder, ec);
 }
 
-// A data file name made whole: a relative one is taken in the program folder.
-std::filesystem::path wholeDataPath(const Program& p, const std::filesystem::path& name)
+// A name made whole before the run changes the current folder: a relative one is
+// taken in the program folder.
+std::filesystem::path wholePath(const Program& p, const std::filesystem::path& name)
 {
     std::error_code ec;
-    const std::filesystem::path whole =
-        name.is_absolute() || p.folder.empty() ? std::filesystem::absolute(name, ec) : p.folder / name;
-    return existingName(whole.empty() ? name : whole);
+    const std::filesystem::path inFolder = name.is_absolute() || p.folder.empty() ? name : p.folder / name;
+    const std::filesystem::path whole = std::filesystem::absolute(inFolder, ec);
+    return whole.empty() ? inFolder : whole;
 }
 
 // Stopping on the stop request or the sheet limit.
@@ -231,7 +232,9 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         op.setRunning(false);
         return ReadResult::LayoutMissing;
     }
-    p.state.fmt_dosya = *layoutFile;
+    std::error_code ec;
+    p.state.fmt_dosya = std::filesystem::absolute(*layoutFile, ec);
+    if (p.state.fmt_dosya.empty()) p.state.fmt_dosya = *layoutFile;
 
     std::filesystem::path chosen;
     if (chosenDataFile) {
@@ -253,7 +256,7 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         op.setRunning(false);
         return ReadResult::NoDataFile;
     }
-    p.state.DosyaAdi = wholeDataPath(p, withDataExtension(chosen, set.DosyaUzantisi));
+    p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
     return Reader(p, op, link);
 }
 
