@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "run/layout_files.h"
 #include "app/logo.h"
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
@@ -9,6 +8,7 @@
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "edition.h"
+#include "run/layout_files.h"
 #include "run/layout_loader.h"
 #include "run/reading_run.h"
 #include "settings/captions.h"

@@ -189,6 +189,11 @@ inline constexpr int64_t kAll = INT64_MAX / 4;
 // The steps of an axis whose every step adds to the text: all within positions
 // 1..room, the room the raw form has along that axis, and kOutsideSteps on either side.
 inline StepPlan addingPlan(const Axis& axis, int room) { return StepPlan(axis, 1, room, kOutsideSteps); }
+// The most steps addingPlan visits: room for the text up front.
+inline size_t addingSteps(const Axis& axis, int room)
+{
+    return static_cast<size_t>(std::min<int64_t>(axis.count, int64_t{room} + 2 * kOutsideSteps));
+}
 
 // ---- density cap --------------------------------------------------------------------
 
@@ -343,10 +348,12 @@ std::string singleAnswers(const DecodeContext& ctx, const Form& form, int x1, in
     const Axis inner = ByLine ? Axis(y1, y2, s) : Axis(x1, x2, s);
     const int outerLast = ByLine ? lastLine(form) : lastColumn(form);
     const int innerLast = ByLine ? lastColumn(form) : lastLine(form);
+    const int outerRoom = ByLine ? roomLines(form) : lastColumn(form);
     std::string out;
+    out.reserve(addingSteps(outer, outerRoom) * std::max<size_t>(1, ctx.BosIsareti.size()));
     const StepPlan heldPlan(inner, 1, innerLast, 2);
     const StepPlan outsidePlan(inner, 1, 0, 2);
-    addingPlan(outer, ByLine ? roomLines(form) : lastColumn(form)).run([&](int64_t no, bool) {
+    addingPlan(outer, outerRoom).run([&](int64_t no, bool) {
         const int o = outer.at(no);
         const bool outerHeld = o >= 1 && o <= outerLast;
         SingleAnswer unit(t);
@@ -393,6 +400,7 @@ std::string multiPerLine(const DecodeContext& ctx, const Form& form, int x1, int
     const Axis cols(y1, y2, s);
     const StepPlan colPlan = addingPlan(cols, lastColumn(form));
     std::string out;
+    out.reserve(addingSteps(lines, roomLines(form)) * (addingSteps(cols, lastColumn(form)) + unitStart.size()));
     addingPlan(lines, roomLines(form)).run([&](int64_t nx, bool) {
         const int x = lines.at(nx);
         out += unitStart;
@@ -416,6 +424,7 @@ std::string multiPerColumn(const DecodeContext& ctx, const Form& form, int x1, i
     const Axis lines(x1, x2, 1);
     const StepPlan linePlan = addingPlan(lines, roomLines(form));
     std::string out;
+    out.reserve(addingSteps(cols, lastColumn(form)) * (addingSteps(lines, roomLines(form)) + unitStart.size()));
     addingPlan(cols, lastColumn(form)).run([&](int64_t ny, bool) {
         const int y = cols.at(ny);
         out += unitStart;
