@@ -5,8 +5,10 @@
 // Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
 // layout or no data file, 3 the answers ran out.
 #include "cli/terminal_operator.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "run/program_folder.h"
 #include "run/reading_run.h"
 #include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
@@ -60,14 +62,7 @@ std::vector<std::string> arguments(int argc, char** argv)
 }
 
 // A path given on the command line.
-std::filesystem::path pathArgument(const std::string& text)
-{
-#ifdef _WIN32
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-    return text;
-#endif
-}
+std::filesystem::path pathArgument(const std::string& text) { return tarvel::utf8Name(text); }
 
 std::optional<Options> parse(const std::vector<std::string>& argv)
 {
@@ -130,7 +125,7 @@ int main(int argc, char** argv)
     std::error_code ec;
     const std::filesystem::path start = std::filesystem::current_path(ec);
     std::filesystem::path folder = o->folder ? std::filesystem::absolute(pathArgument(*o->folder), ec)
-                                             : executableFolder(argv[0]);
+                                             : tarvel::defaultProgramFolder(executableFolder(argv[0]));
     if (!std::filesystem::is_directory(folder, ec)) {
         const std::u8string shown = folder.u8string();
         std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n"
@@ -146,8 +141,8 @@ int main(int argc, char** argv)
         }
     }
     // The data file is named relative to the folder tarvel-run was started in.
-    std::optional<std::string> data;
-    if (o->data) data = std::filesystem::absolute(pathArgument(*o->data), ec).string();
+    std::optional<std::filesystem::path> data;
+    if (o->data) data = std::filesystem::absolute(pathArgument(*o->data), ec);
 
 #ifndef _WIN32
     // The Linux serial port layer runs on Qt Core.
@@ -158,9 +153,10 @@ int main(int argc, char** argv)
     tarvel::Program p;
     p.folder = folder;
     p.settings = tarvel::loadSettings(folder / "sekonic.ini");
-    std::filesystem::current_path(folder, ec);
-    // A layout name is a file name: taken as typed, like the data file.
-    const std::string layout = o->layout ? *o->layout : p.settings.Combo1;
+    // A layout name is a file name: taken as typed, like the data file; the one kept in
+    // the settings file is a Windows-1254 text.
+    const std::filesystem::path layout =
+        o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);

@@ -21,6 +21,33 @@
 #else
 #include <sys/resource.h>
 #endif
+
+namespace {
+
+// Files by their own names: wide characters on Windows.
+int openName(const std::filesystem::path& name, int flags, int mode = 0)
+{
+#ifdef _WIN32
+    return ::_wopen(name.c_str(), flags, mode);
+#else
+    return ::open(name.c_str(), flags, mode);
+#endif
+}
+
+int statName(const std::filesystem::path& name, struct stat* st)
+{
+#ifdef _WIN32
+    struct _stat64 wide{};
+    if (::_wstat64(name.c_str(), &wide) != 0) return -1;
+    st->st_mode = wide.st_mode;
+    st->st_size = static_cast<decltype(st->st_size)>(wide.st_size);
+    return 0;
+#else
+    return ::stat(name.c_str(), st);
+#endif
+}
+
+} // namespace
 #include <vector>
 
 namespace tarvel {
@@ -79,7 +106,9 @@ std::optional<std::string> openBoth(const Program& p, OutputFiles& files, Record
 {
     std::optional<std::string> err = files.data.open(p.state.DosyaAdi, mode);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
-    if (tray && !err) err = files.error.open(p.state.DosyaAdi + ".hat", mode);
+    std::filesystem::path errorFile = p.state.DosyaAdi;
+    errorFile += ".hat";
+    if (tray && !err) err = files.error.open(errorFile, mode);
     showErrorCounter(op, tray);
     return err;
 }
@@ -93,12 +122,12 @@ struct ReadBack {
 // Reads an existing data file in large blocks: counts its lines, collects the kind "G"
 // values into the known-values list, and keeps the last line (only the last line's
 // values and counters survive the read-back, so only it is split in full).
-ReadBack readBack(Program& p, const std::string& path)
+ReadBack readBack(Program& p, const std::filesystem::path& path)
 {
     ReadBack rb;
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return rb;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (statName(path, &st) != 0 || !S_ISREG(st.st_mode)) return rb;
+    const int fd = openName(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return rb;
 
     struct Slice {
@@ -184,11 +213,11 @@ void splitIntoFields(Program& p, std::string_view line)
 
 } // namespace
 
-std::optional<std::string> RecordFile::open(const std::string& path, Mode mode)
+std::optional<std::string> RecordFile::open(const std::filesystem::path& path, Mode mode)
 {
     close();
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int fd = openName(path, flags, 0666);
     if (fd < 0) return errorText(errno);
     m_fd = fd;
     return std::nullopt;
@@ -247,7 +276,7 @@ size_t recordWidth(const Layout& layout, int field)
 void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(p.state.DosyaAdi), ec)) {
+    if (!std::filesystem::exists(p.state.DosyaAdi, ec)) {
         if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
             endProgram(op, files, 1, *err);
         p.state.KagitSayisi = 0;
@@ -346,11 +375,14 @@ void markUndecodedSheet(Program& p)
     // No field of this sheet was checked, so the faulty-windows list of the previous
     // sheet must not be shown for it.
     p.state.HataliPencereler.clear();
-    const std::string& mark = p.layout.HataIsareti;
-    const char c = mark.empty() ? '*' : mark[0];
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
-        if (kindLetter(p.layout, i) != 'Q')
-            p.tables.AlanDegeri.set(i, std::string(recordWidth(p.layout, i), c));
+        if (kindLetter(p.layout, i) != 'Q') p.tables.AlanDegeri.set(i, undecodedValue(p.layout, i));
+}
+
+std::string undecodedValue(const Layout& layout, int field)
+{
+    const std::string& mark = layout.HataIsareti;
+    return std::string(recordWidth(layout, field), mark.empty() ? '*' : mark[0]);
 }
 
 } // namespace tarvel
