@@ -11,6 +11,7 @@ namespace tarvel {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 namespace {
 
 // The demo an installed program ships: PREFIX/share/tarvel/demo beside PREFIX/bin.
@@ -21,9 +22,7 @@ bool installed(const fs::path& executableFolder)
     std::error_code ec;
     // A folder that holds its own settings file is a program folder, wherever it is.
     if (fs::exists(executableFolder / "sekonic.ini", ec)) return false;
-#ifndef _WIN32
     if (::access(executableFolder.c_str(), W_OK) != 0) return true;
-#endif
     return fs::is_directory(installedDemo(executableFolder), ec);
 }
 
@@ -37,6 +36,7 @@ fs::path userFolder()
 }
 
 } // namespace
+#endif
 
 fs::path defaultProgramFolder(const fs::path& executableFolder)
 {

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace tarvel;
 namespace fs = std::filesystem;
 
 TEST(FileNames, NamesAndTheirTexts)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     struct Case {
         const char* name;     // bytes on disk
         const char* text;     // Windows-1254
@@ -33,6 +37,8 @@ TEST(FileNames, NamesAndTheirTexts)
 
 TEST(FileNames, Windows1254FormOfAName)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     EXPECT_EQ(cp1254Form("s\xC4\xB1nav1.dat").string(), "s\xFDnav1.dat");
     EXPECT_TRUE(cp1254Form("EXAM.dat").empty()) << "no other name";
     EXPECT_TRUE(cp1254Form("\xE6\x97\xA5.dat").empty()) << "cannot be held";
@@ -41,6 +47,8 @@ TEST(FileNames, Windows1254FormOfAName)
 
 TEST(FileNames, ExistingNameFallsBackToTheOldFormOnlyWhenItExists)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     test::TempFolder tmp;
     const fs::path dir = tmp.path() / "Masa\xC3\xBCst\xC3\xBC"; // a folder named today
     fs::create_directories(dir);

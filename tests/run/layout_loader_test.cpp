@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -357,6 +359,8 @@ TEST(LayoutName, PlainNamesOnly)
 // The one file a layout name stands for, as preview, Read and deletion take it.
 TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
 {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names as bytes on a case-sensitive disk: Windows matches names ignoring case itself";
     TempFolder dir;
     dir.write("form1.fmt", "");
     dir.write("Test.FMT", "");

@@ -1,3 +1,4 @@
+#include "common/file_names.h"
 #include "common/scripted_operator.h"
 #include "decode/decoders.h"
 #include "run/usb_cycle.h"
@@ -578,7 +579,7 @@ TEST_F(UsbCycleTest, ImprintedFileNameIsItsWindows1254Text)
     // one Windows-1254 byte, never a cut UTF-8 sequence.
     p.settings.YaziciKullan = 1;
     p.settings.DosyaAdiBas = 1;
-    p.state.DosyaAdi = "/veri/\xC3\x96\xC4\x9Frenci_s\xC4\xB1nav\xC4\xB1.dat"; // Öğrenci_sınavı.dat
+    p.state.DosyaAdi = utf8Name("/veri/\xC3\x96\xC4\x9Frenci_s\xC4\xB1nav\xC4\xB1.dat"); // Öğrenci_sınavı.dat
     start("");
     EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
     EXPECT_EQ(cycle->lastImprint().substr(0, 13), " \xD6\xF0renci_s\xFDn ");
