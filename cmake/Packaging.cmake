@@ -10,7 +10,8 @@ if(TARGET Tarvel495D)
 endif()
 # The demo, with its simulated reader library in the demo folder only: an installed
 # program's first start copies its settings file and layouts into the user's folder.
-install(DIRECTORY examples/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel/demo)
+install(DIRECTORY examples/demo/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel/demo
+  PATTERN .gitattributes EXCLUDE)
 install(TARGETS OMRAPI LIBRARY DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel/demo)
 install(FILES sim/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvel/demo RENAME README.simulators.md)
 
