@@ -40,6 +40,13 @@ std::string hexText(int64_t value);
 // Values of four digits or fewer read as signed 16-bit as the "&H" notation does.
 std::optional<int32_t> hexValue(std::string_view text);
 
+// One more, staying at the largest value instead of passing it: the run's counters
+// (sheets, records, bad sheets, imprint numbers, lines read back) never wrap.
+inline void countUp(int32_t& counter)
+{
+    if (counter < INT32_MAX) ++counter;
+}
+
 // Plain decimal text of a whole number, no leading zeros ("0041" + 1 -> "42").
 std::string decimalText(int64_t value);
 // Decimal text with one leading blank for a positive number, "-" for a negative one:

@@ -228,7 +228,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(2, "K")});
     writeFile(data(), "AA\r\n");
-    std::filesystem::create_directory(data("EXAM.dat.hat")); // a folder cannot be opened
+    // The error file's note beside it cannot be made: the file cannot be opened for the run.
+    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
     for (Answer a : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(static_cast<int>(a));
         op = ScriptedOperator{};
@@ -239,6 +240,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         ASSERT_EQ(op.messages().size(), 1u);
         EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
         EXPECT_FALSE(holdsOpen(data()));
+        // No had emptied the data file before the error file failed, as opening does.
+        EXPECT_EQ(readFile(data()), a == Answer::Yes ? "AA\r\n" : "");
     }
 }
 
@@ -270,18 +273,21 @@ TEST_F(OutputFilesTest, RecordThatCannotBeWrittenEndsTheRunWithoutPartialLine)
     layout({fieldLine(10, "K")});
     writeFile(data(), "0123456789\r\n");
     op.answer(Answer::Yes);
-    sheet({{1, "AAAAAAAAAA"}});
-    sheet({{1, "BBBBBBBBBB"}}); // 12 + 12 bytes fit, this one only in part
-    sheet({{1, "CCCCCCCCCC"}});
+    // Values are written as they stand, so records of 200 characters: beyond the note
+    // kept beside the file, which the limit must let through.
+    const std::string a(200, 'A');
+    sheet({{1, a}});
+    sheet({{1, std::string(200, 'B')}}); // 12 + 202 bytes fit, this one only in part
+    sheet({{1, std::string(200, 'C')}});
     ReadResult r;
     {
-        FileSizeLimit limit(30);
+        FileSizeLimit limit(12 + 202 + 101);
         r = read();
     }
     EXPECT_EQ(r, ReadResult::RunEnded);
     ASSERT_EQ(op.messages().size(), 1u);
     EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD ", 0), 0u);
-    EXPECT_EQ(readFile(data()), "0123456789\r\nAAAAAAAAAA\r\n");
+    EXPECT_EQ(readFile(data()), "0123456789\r\n" + a + "\r\n");
     EXPECT_EQ(p.state.KagitSayisi, 2);
     EXPECT_EQ(p.state.OkunanSayisi, 1);
     EXPECT_EQ(link.sheets.size(), 1u); // the run ended: sheet C never read
@@ -293,10 +299,10 @@ TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
 {
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(20, "K")});
-    link.sheets.push_back({{{1, std::string(20, 'E')}}, SheetOutcome::Faulty, {}, true});
+    link.sheets.push_back({{{1, std::string(300, 'E')}}, SheetOutcome::Faulty, {}, true});
     sheet({{1, "never"}});
     {
-        FileSizeLimit limit(10);
+        FileSizeLimit limit(200);
         EXPECT_EQ(read(), ReadResult::RunEnded);
     }
     ASSERT_EQ(op.messages().size(), 1u);
