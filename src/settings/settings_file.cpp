@@ -1,13 +1,12 @@
 #include "settings/settings_file.h"
 
 #include "common/numbers.h"
+#include "common/os_file.h"
+#include "common/text1254.h"
 #include "common/textutil.h"
 #include "settings/settings_rules.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace tarvel {
 namespace {
@@ -167,13 +166,24 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     return s;
 }
 
-Settings loadSettings(const std::filesystem::path& file)
+SettingsRead readSettingsFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return loadSettingsText(std::nullopt);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return loadSettingsText(bytes);
+    auto bytes = readWholeFile(file, kSettingsFileLimit);
+    if (auto* text = std::get_if<std::string>(&bytes)) return {loadSettingsText(*text), {}};
+    SettingsRead r{loadSettingsText(std::nullopt), {}};
+    const FileFault fault = std::get<FileError>(bytes).fault;
+    const std::string name = file.filename().string();
+    if (fault == FileFault::NotRegular)
+        r.problem = utf8ToCp1254("Ayar dosyası ") + name +
+                    utf8ToCp1254(" bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                                 "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek.");
+    else if (fault == FileFault::TooLarge)
+        r.problem = utf8ToCp1254("Ayar dosyası ") + name +
+                    utf8ToCp1254(" çok büyük, okunmadı.\rVarsayılan ayarlar kullanılacak.");
+    return r;
 }
+
+Settings loadSettings(const std::filesystem::path& file) { return readSettingsFile(file).settings; }
 
 std::string settingsText(Settings& s)
 {
@@ -238,30 +248,9 @@ std::string settingsText(Settings& s)
 
 bool saveSettings(const std::filesystem::path& file, Settings& s)
 {
-    const std::string content = settingsText(s);
     // Written beside the file and moved over it, so a failed write never leaves a
-    // half-written settings file behind.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // half-written settings file behind; a folder or a pipe in its place is left alone.
+    return !replaceWholeFile(file, settingsText(s));
 }
 
 } // namespace tarvel
