@@ -11,10 +11,10 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kJournalHead = "tarvel-journal 1 ";
-// Head, four numbers of 20 digits and a check sum of 16 hexadecimal digits, each
+// Head, five numbers of 20 digits and a check sum of 16 hexadecimal digits, each
 // followed by one blank but the last, which is followed by CR LF.
-constexpr size_t kJournalLength = kJournalHead.size() + 4 * 21 + 16 + 2;
-constexpr uint64_t kJournalReadLimit = 4096;
+constexpr size_t kJournalNumbers = 5;
+constexpr size_t kJournalLength = kJournalHead.size() + kJournalNumbers * 21 + 16 + 2;
 constexpr size_t kCopyBlock = size_t{1} << 20;
 
 uint64_t checkSum(std::string_view text)
@@ -65,8 +65,9 @@ std::filesystem::path tornPathOf(const std::filesystem::path& file)
 std::string journalText(const JournalNote& note)
 {
     std::array<char, kJournalLength + 1> buf{};
-    const int n = std::snprintf(buf.data(), buf.size(), "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " ",
-                                note.file.volume, note.file.index, note.start, note.length);
+    const int n = std::snprintf(buf.data(), buf.size(),
+                                "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " ",
+                                note.file.volume, note.file.index, note.start, note.length, note.tornBefore);
     std::string text = std::string(kJournalHead) + std::string(buf.data(), static_cast<size_t>(n));
     std::snprintf(buf.data(), buf.size(), "%016" PRIx64 "\r\n", checkSum(text));
     return text + buf.data();
@@ -80,7 +81,7 @@ std::optional<JournalNote> parseJournal(std::string_view text)
     std::array<char, 17> sum{};
     std::snprintf(sum.data(), sum.size(), "%016" PRIx64, checkSum(body));
     if (text.substr(kJournalLength - 18, 16) != std::string_view(sum.data(), 16)) return std::nullopt;
-    std::array<uint64_t, 4> v{};
+    std::array<uint64_t, kJournalNumbers> v{};
     std::string_view rest = body.substr(kJournalHead.size());
     for (uint64_t& value : v) {
         if (rest.size() < 21 || rest[20] != ' ') return std::nullopt;
@@ -89,10 +90,19 @@ std::optional<JournalNote> parseJournal(std::string_view text)
         value = *d;
         rest.remove_prefix(21);
     }
-    return JournalNote{{v[0], v[1]}, v[2], v[3]};
+    return JournalNote{{v[0], v[1]}, v[2], v[3], v[4]};
 }
 
-std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength)
+std::optional<uint64_t> tornLengthOf(const std::filesystem::path& file)
+{
+    OsFile torn;
+    auto err = torn.open(tornPathOf(file), OsFile::Access::Read, OsFile::Create::No);
+    if (err) return err->fault == FileFault::Missing ? std::optional<uint64_t>(0) : std::nullopt;
+    return torn.size();
+}
+
+std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength,
+                                                   std::optional<uint64_t> tornLengthBefore)
 {
     const std::optional<uint64_t> size = file.size();
     if (!size) return FileError{FileFault::Other, std::strerror(EIO)};
@@ -102,8 +112,13 @@ std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeL
     OsFile torn;
     if (auto err = torn.open(tornPath, OsFile::Access::ReadAppend, OsFile::Create::IfMissing))
         return named(tornPath, *err);
-    const std::optional<uint64_t> tornBefore = torn.size();
+    std::optional<uint64_t> tornBefore = torn.size();
     if (!tornBefore) return named(tornPath, {FileFault::Other, std::strerror(EIO)});
+    if (tornLengthBefore && *tornLengthBefore < *tornBefore) {
+        // An earlier attempt was cut short: its copy goes, the tail is copied once.
+        if (auto err = torn.truncate(*tornLengthBefore)) return named(tornPath, *err);
+        tornBefore = tornLengthBefore;
+    }
     // Nothing of a failed copy stays in NAME.torn, so that a later attempt appends the
     // tail once only.
     auto fail = [&](const std::filesystem::path& which, FileError err) {
@@ -153,22 +168,35 @@ std::optional<FileError> RecordFile::claim(const std::filesystem::path& path)
 std::variant<uint64_t, FileError> RecordFile::recoverTornRecord()
 {
     if (!m_existed || m_writeError || !m_file.isOpen()) return uint64_t{0};
-    const std::filesystem::path journal = journalPathOf(m_path);
-    auto text = readWholeFile(journal, kJournalReadLimit);
-    if (std::holds_alternative<FileError>(text)) return uint64_t{0}; // no note of ours: never cut
-    uint64_t moved = 0;
-    const std::optional<JournalNote> note = parseJournal(std::get<std::string>(text));
+    const std::filesystem::path journalPath = journalPathOf(m_path);
+    OsFile journal;
+    if (journal.open(journalPath, OsFile::Access::ReadWrite, OsFile::Create::No))
+        return uint64_t{0}; // no note of ours: never cut
+    std::array<char, kJournalLength + 1> text{};
+    const auto got = journal.readAt(0, text.data(), text.size());
+    const size_t n = std::holds_alternative<size_t>(got) ? std::get<size_t>(got) : 0;
+    std::optional<JournalNote> note = parseJournal(std::string_view(text.data(), n));
     const std::optional<FileIdentity> id = m_file.identity();
     const std::optional<uint64_t> size = m_file.size();
+    uint64_t moved = 0;
     // A note for another file (the file was replaced since) or a file changed outside
     // the note's span (shortened, or added to by another program) is not acted on.
     if (note && id && size && note->file == *id && note->start < *size && *size < note->start + note->length) {
-        auto r = setAsideTornTail(m_file, note->start);
+        if (note->tornBefore == JournalNote::kNone) {
+            // Noted before the first attempt, so that a kill during the set-aside does
+            // not leave the tail in NAME.torn twice.
+            const std::optional<uint64_t> tornLength = tornLengthOf(m_path);
+            if (!tornLength) return named(tornPathOf(m_path), {FileFault::Other, std::strerror(EIO)});
+            note->tornBefore = *tornLength;
+            if (auto err = journal.writeAt(0, journalText(*note))) return named(journalPath, *err);
+        }
+        auto r = setAsideTornTail(m_file, note->start, note->tornBefore);
         if (auto* err = std::get_if<FileError>(&r)) return *err;
         moved = std::get<uint64_t>(r);
     }
+    journal.close();
     // The note has served: left behind it could later cut what another program adds.
-    if (removeRegularFile(journal)) { /* start() rewrites it or says why it cannot */ }
+    if (removeRegularFile(journalPath)) { /* start() rewrites it or says why it cannot */ }
     return moved;
 }
 

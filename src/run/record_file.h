@@ -31,14 +31,26 @@ std::filesystem::path tornPathOf(const std::filesystem::path& file);
 // `file` back to wholeLength. Returns the number of bytes moved (0 when the file is not
 // longer than wholeLength). On failure `file` is left as it was. `file` must be open
 // for writing, under the lock of the run.
-std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength);
+//
+// A set-aside can itself be killed half-way. To make it happen once only, note
+// tornLengthOf(file) somewhere that survives a kill before the first attempt and pass
+// it as tornLengthBefore to every attempt: what an earlier attempt left in NAME.torn
+// past that length (a copy of the same tail, whole or in part) is dropped before the
+// tail is copied again.
+std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength,
+                                                   std::optional<uint64_t> tornLengthBefore = std::nullopt);
+// The length of NAME.torn (0 when there is none yet); nothing when it cannot be known.
+std::optional<uint64_t> tornLengthOf(const std::filesystem::path& file);
 
 // The journal's one note: the file it belongs to, where the record being written
-// starts, and its length (0: none under way).
+// starts, and its length (0: none under way); while an unfinished record is being set
+// aside, also the length NAME.torn had before.
 struct JournalNote {
+    static constexpr uint64_t kNone = UINT64_MAX;
     FileIdentity file;
     uint64_t start = 0;
     uint64_t length = 0;
+    uint64_t tornBefore = kNone;
     friend bool operator==(const JournalNote&, const JournalNote&) = default;
 };
 // The note as stored: one line of fixed length with a check sum, so that it is always
