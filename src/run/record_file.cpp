@@ -93,12 +93,14 @@ std::optional<JournalNote> parseJournal(std::string_view text)
     return JournalNote{{v[0], v[1]}, v[2], v[3], v[4]};
 }
 
-std::optional<uint64_t> tornLengthOf(const std::filesystem::path& file)
+std::variant<uint64_t, FileError> tornLengthOf(const std::filesystem::path& file)
 {
+    const std::filesystem::path tornPath = tornPathOf(file);
     OsFile torn;
-    auto err = torn.open(tornPathOf(file), OsFile::Access::Read, OsFile::Create::No);
-    if (err) return err->fault == FileFault::Missing ? std::optional<uint64_t>(0) : std::nullopt;
-    return torn.size();
+    if (auto err = torn.open(tornPath, OsFile::Access::Read, OsFile::Create::No))
+        return err->fault == FileFault::Missing ? std::variant<uint64_t, FileError>(uint64_t{0}) : named(tornPath, *err);
+    if (auto size = torn.size()) return *size;
+    return named(tornPath, {FileFault::Other, std::strerror(EIO)});
 }
 
 std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength,
@@ -185,9 +187,9 @@ std::variant<uint64_t, FileError> RecordFile::recoverTornRecord()
         if (note->tornBefore == JournalNote::kNone) {
             // Noted before the first attempt, so that a kill during the set-aside does
             // not leave the tail in NAME.torn twice.
-            const std::optional<uint64_t> tornLength = tornLengthOf(m_path);
-            if (!tornLength) return named(tornPathOf(m_path), {FileFault::Other, std::strerror(EIO)});
-            note->tornBefore = *tornLength;
+            const auto tornLength = tornLengthOf(m_path);
+            if (auto* err = std::get_if<FileError>(&tornLength)) return *err;
+            note->tornBefore = std::get<uint64_t>(tornLength);
             if (auto err = journal.writeAt(0, journalText(*note))) return named(journalPath, *err);
         }
         auto r = setAsideTornTail(m_file, note->start, note->tornBefore);

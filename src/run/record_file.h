@@ -39,8 +39,8 @@ std::filesystem::path tornPathOf(const std::filesystem::path& file);
 // tail is copied again.
 std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeLength,
                                                    std::optional<uint64_t> tornLengthBefore = std::nullopt);
-// The length of NAME.torn (0 when there is none yet); nothing when it cannot be known.
-std::optional<uint64_t> tornLengthOf(const std::filesystem::path& file);
+// The length of NAME.torn (0 when there is none yet).
+std::variant<uint64_t, FileError> tornLengthOf(const std::filesystem::path& file);
 
 // The journal's one note: the file it belongs to, where the record being written
 // starts, and its length (0: none under way); while an unfinished record is being set

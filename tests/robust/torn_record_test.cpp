@@ -89,9 +89,10 @@ public:
         // Polled as tightly as possible: a record of 50 kB is written in microseconds.
         auto spinUntil = [&](const std::function<bool()>& done) {
             for (unsigned i = 1; !done(); ++i) {
-                // The processor goes back to the run until the scheduler next takes it.
-                if (pinned) ::sched_yield();
-                if (i % 16 != 0) continue;
+                // The processor goes back to the run for a moment; waking, the test takes
+                // it again, wherever the run then is.
+                if (pinned) std::this_thread::sleep_for(50us);
+                if (!pinned && i % 256 != 0) continue;
                 if (child->wait(0ms)) {
                     ended = true;
                     return;
@@ -114,12 +115,15 @@ public:
             // While the next run sets the unfinished record aside.
             spinUntil([&] { return sizeOf(torn()) > tornAtStart || dataSize() != atStart; });
         } else if (mode < 8) {
-            // When the file has grown by a random number of bytes: in the middle of a
-            // record far more often than not. Past the unfinished bytes, so that the
-            // growth is this run's.
+            // At the first sight of a record half-written by this run (the run stands
+            // still while the test looks), or else when the file has grown by a random
+            // number of bytes: past the unfinished bytes, so that the growth is this run's.
             const uint64_t reach = std::uniform_int_distribution<uint64_t>(
                 m_pending.size() + 1, m_case.withinRecords * recordLength())(m_random);
-            spinUntil([&] { return dataSize() >= whole + reach; });
+            spinUntil([&] {
+                const uint64_t size = dataSize();
+                return size >= whole + reach || (size > atStart && (size - whole) % recordLength() != 0);
+            });
         } else {
             // At a random moment once this run has begun to write.
             spinUntil([&] { return dataSize() > atStart; });
@@ -261,7 +265,7 @@ TEST(CrashSafety, KillsInsideRecordsLeaveOnlyWholeRecordsAndSetTheRestAside)
     RecordProperty("seed", std::to_string(seed));
 
     const TornCase cases[] = {
-        {"records of 50 kB", true, 12, 10, 200, 6, 10, true},
+        {"records of 50 kB", true, 12, 10, 200, 20, 10, true},
         {"records of 22 bytes", false, 8, 10, 60, 40, 0, false},
     };
     for (const auto& c : cases) {
