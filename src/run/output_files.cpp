@@ -1,5 +1,6 @@
 #include "run/output_files.h"
 
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
@@ -59,8 +60,9 @@ std::optional<std::string> startBoth(const Program& p, OutputFiles& files, Recor
 }
 
 // Why a run cannot use the file: named, so the operator knows which one to change.
-std::string refusalText(const std::string& name, FileFault fault)
+std::string refusalText(const std::filesystem::path& file, FileFault fault)
 {
+    const std::string name = nameText(file);
     if (fault == FileFault::InUse)
         return name + utf8ToCp1254(" dosyası başka bir okumada kullanılıyor.\r"
                                    "Bir dosyaya aynı anda tek okuma yazabilir.");
@@ -70,12 +72,12 @@ std::string refusalText(const std::string& name, FileFault fault)
 
 // Told once the unfinished record of a killed run is set aside: which record it was
 // and which sheet to read again. `number` is the record's place in its file, when known.
-std::string tornText(bool errorFile, const std::string& file, std::optional<int64_t> number)
+std::string tornText(bool errorFile, const std::filesystem::path& file, std::optional<int64_t> number)
 {
     std::string text = utf8ToCp1254(errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"
                                               : "Veri dosyasının son kaydı yarım kalmış");
     if (number) text += ": " + decimalText(*number) + utf8ToCp1254(". kayıt");
-    text += "\r" + utf8ToCp1254("Yarım kayıt ") + tornPathOf(file).filename().string() +
+    text += "\r" + utf8ToCp1254("Yarım kayıt ") + nameText(tornPathOf(file).filename()) +
             utf8ToCp1254(" dosyasına ayrıldı.\r") +
             utf8ToCp1254("Okuyucudan en son çıkan kağıdı yeniden okutunuz.");
     return text;
@@ -198,18 +200,19 @@ size_t recordWidth(const Layout& layout, int field)
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
     const bool tray = p.settings.CiftCikisTepsisi == 1;
-    const std::string& name = p.state.DosyaAdi;
-    const std::string errorName = name + ".hat";
+    const std::filesystem::path& name = p.state.DosyaAdi;
+    std::filesystem::path errorName = name;
+    errorName += ".hat";
     // Both files are claimed (checked and locked) before either is touched, so that a
     // refused run leaves both as they were.
-    auto refuse = [&](const std::string& which, const FileError& err) {
+    auto refuse = [&](const std::filesystem::path& which, const FileError& err) {
         files.closeAll();
         op.message(refusalText(which, err.fault), Icon::Exclamation);
         return OpenResult::Refused;
     };
-    if (auto err = files.data.claim(std::filesystem::path(name))) return refuse(name, *err);
+    if (auto err = files.data.claim(name)) return refuse(name, *err);
     if (tray)
-        if (auto err = files.error.claim(std::filesystem::path(errorName))) return refuse(errorName, *err);
+        if (auto err = files.error.claim(errorName)) return refuse(errorName, *err);
 
     auto recover = [&](RecordFile& file) -> uint64_t {
         auto r = file.recoverTornRecord();
@@ -317,11 +320,14 @@ void markUndecodedSheet(Program& p)
     // No field of this sheet was checked, so the faulty-windows list of the previous
     // sheet must not be shown for it.
     p.state.HataliPencereler.clear();
-    const std::string& mark = p.layout.HataIsareti;
-    const char c = mark.empty() ? '*' : mark[0];
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
-        if (kindLetter(p.layout, i) != 'Q')
-            p.tables.AlanDegeri.set(i, std::string(recordWidth(p.layout, i), c));
+        if (kindLetter(p.layout, i) != 'Q') p.tables.AlanDegeri.set(i, undecodedValue(p.layout, i));
+}
+
+std::string undecodedValue(const Layout& layout, int field)
+{
+    const std::string& mark = layout.HataIsareti;
+    return std::string(recordWidth(layout, field), mark.empty() ? '*' : mark[0]);
 }
 
 } // namespace tarvel

@@ -8,6 +8,7 @@
 #include "run/record_file.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,5 +68,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
 // becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values,
 // and no faulty window of the previous sheet is named for it.
 void markUndecodedSheet(Program& p);
+// The value of one such field: HataIsareti repeated to the field's KayitUzunlugu.
+std::string undecodedValue(const Layout& layout, int field);
 
 } // namespace tarvel
