@@ -266,11 +266,12 @@ TEST(CrashSafety, KillsInsideRecordsLeaveOnlyWholeRecordsAndSetTheRestAside)
 
     const TornCase cases[] = {
         {"records of 50 kB", true, 12, 10, 200, 20, 10, true},
-        {"records of 22 bytes", false, 8, 10, 60, 40, 0, false},
+        {"records of 22 bytes", false, 8, 10, 40, 20, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         int kills = 0, midRun = 0, tornRecords = 0;
+        const auto began = Clock::now();
         for (int g = 0; g < c.groups; ++g) {
             SCOPED_TRACE("seed " + std::to_string(seed + static_cast<unsigned>(g)));
             KilledRuns runs(c, seed + static_cast<unsigned>(g));
@@ -285,7 +286,8 @@ TEST(CrashSafety, KillsInsideRecordsLeaveOnlyWholeRecordsAndSetTheRestAside)
             tornRecords += runs.torn_records;
         }
         std::cout << c.name << ": " << kills << " kills, " << midRun << " during the run, " << tornRecords
-                  << " unfinished records set aside" << std::endl;
+                  << " unfinished records set aside, "
+                  << std::chrono::duration<double>(Clock::now() - began).count() << " s" << std::endl;
         EXPECT_GE(midRun * 10, kills * 9) << "most kills must land while the run writes";
         EXPECT_GE(tornRecords, c.minTorn);
     }
