@@ -1,6 +1,6 @@
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "link/usb/usb_setup.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>

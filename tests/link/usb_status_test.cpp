@@ -1,8 +1,8 @@
 #include "common/numbers.h"
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "link/usb/usb_status.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>

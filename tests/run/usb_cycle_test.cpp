@@ -1,6 +1,6 @@
-#include "common/scripted_operator.h"
 #include "decode/decoders.h"
 #include "run/usb_cycle.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
