@@ -1,6 +1,6 @@
 #include "settings/settings_panel.h"
 
-#include "common/text1254.h"
+#include "common/text1254_qt.h"
 #include "settings/settings_rules.h"
 
 #include <QButtonGroup>
@@ -31,9 +31,6 @@ private:
 
 const QColor kPanelColour(0, 192, 192);
 const QColor kButtonColour(0, 255, 255);
-
-QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
-std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
 
 QFont panelFont(int pixelSize, bool bold)
 {
