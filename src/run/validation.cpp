@@ -1,5 +1,6 @@
 #include "run/validation.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "run/fixed_values.h"
@@ -16,17 +17,17 @@ constexpr Rgb kGreen{0, 128, 64};
 constexpr Rgb kPurple{128, 0, 128};
 
 const char* const kTitle = "Okuma";
-const char* const kPleaseType = "L\xFCtfen yaz\xFDn\xFDz";
-const char* const kFaultyField1 = "Hatal\xFD kodlanan alan var (";
+const char* const kPleaseType = "Lütfen yazınız"_cp;
+const char* const kFaultyField1 = "Hatalı kodlanan alan var ("_cp;
 const char* const kFaultyField2 = ")! Kaydedilsin mi?";
-const char* const kConfirmFaulty = "Hatal\xFD ka\xF0\xFDt aras\xFDna at\xFDlacak onayl\xFDyor musunuz?";
-const char* const kRangeQuestion = "Hatal\xFD kodlanan alanlar var! Kaydedilsin mi?";
-const char* const kRepeatQuestion = "Bu bilgi daha \xF6nce kaydedildi, tekrar kaydedilsin mi?";
+const char* const kConfirmFaulty = "Hatalı kağıt arasına atılacak onaylıyor musunuz?"_cp;
+const char* const kRangeQuestion = "Hatalı kodlanan alanlar var! Kaydedilsin mi?"_cp;
+const char* const kRepeatQuestion = "Bu bilgi daha önce kaydedildi, tekrar kaydedilsin mi?"_cp;
 const char* const kConfirmP =
-    " onayl\xFDyormusunuz?\r"
-    "Evet : Onayl\xFDyorum okumaya devam et\r"
-    "Hay\xFDr : Onaylam\xFDyorum hatal\xFD kagit\r"
-    "\xDDptal : Tekrar d\xFCzeltece\xF0im";
+    " onaylıyormusunuz?\r"
+    "Evet : Onaylıyorum okumaya devam et\r"
+    "Hayır : Onaylamıyorum hatalı kagit\r"
+    "İptal : Tekrar düzelteceğim"_cp;
 
 int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -265,7 +266,7 @@ int fieldGroup(const Layout& layout, int field)
 std::string faceLabel(const Layout& layout, int field)
 {
     const bool back = layout.ArkaYuzBasi > 0 && field >= layout.ArkaYuzBasi;
-    return layout.AlanEtiketi[field] + (back ? " Arka Y\xFCz" : " \xD6n Y\xFCz");
+    return layout.AlanEtiketi[field] + (back ? " Arka Yüz"_cp : " Ön Yüz"_cp);
 }
 
 std::string fitTypedValue(const std::string& v, int width) { return fitFixedValue(v, width); }

@@ -82,7 +82,7 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
     // A call that was not carried out leaves the device word empty.
     if (word == OmrApi::kNotReceived) word = 0;
     const CihazBilgisiDigits digits = readCihazBilgisi(word);
-    if (digits.connectionError) op.message(utf8ToCp1254("Bağlantı Hatası"));
+    if (digits.connectionError) op.message("Bağlantı Hatası"_cp);
 
     ArkaSensorVar = digits.backUnit;
     if (ArkaSensorVar) {
