@@ -5,6 +5,7 @@
 // Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
 // layout or no data file, 3 the answers ran out.
 #include "cli/terminal_operator.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "run/reading_run.h"
@@ -86,8 +87,8 @@ int main(int argc, char** argv)
         }
     }
     // The data file is named relative to the folder tarvel-run was started in.
-    std::optional<std::string> data;
-    if (o->data) data = std::filesystem::absolute(*o->data, ec).string();
+    std::optional<std::filesystem::path> data;
+    if (o->data) data = std::filesystem::absolute(*o->data, ec);
 
     // The serial port layer runs on Qt Core.
     int qtArgc = 1;
@@ -96,9 +97,10 @@ int main(int argc, char** argv)
     tarvel::Program p;
     p.folder = folder;
     p.settings = tarvel::loadSettings(folder / "sekonic.ini");
-    std::filesystem::current_path(folder, ec);
-    // A layout name is a file name: taken as typed, like the data file.
-    const std::string layout = o->layout ? *o->layout : p.settings.Combo1;
+    // A layout name is a file name: taken as typed, like the data file; the one kept in
+    // the settings file is a Windows-1254 text.
+    const std::filesystem::path layout =
+        o->layout ? std::filesystem::path(*o->layout) : tarvel::textName(p.settings.Combo1);
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);

@@ -1,7 +1,6 @@
 #include "common/text1254.h"
 
 namespace tarvel {
-namespace {
 
 void appendUtf8(std::string& out, char32_t cp)
 {
@@ -22,8 +21,6 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
-} // namespace
-
 std::string cp1254ToUtf8(std::string_view text)
 {
     std::string out;
@@ -43,6 +40,13 @@ std::string utf8ToCp1254(std::string_view text)
         out += ok ? unicodeToCp1254(cp) : '?';
     }
     return out;
+}
+
+bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp)
+{
+    bool ok = true;
+    cp = nextUtf8(text, i, ok);
+    return ok;
 }
 
 bool isValidUtf8(std::string_view text)
