@@ -183,19 +183,19 @@ std::string_view headerLine(std::string_view line)
     return line;
 }
 
-// Texts of the refusals, written once in UTF-8 and handed over in the code page.
+// Texts of the refusals.
 std::string refusalUtf8Mark()
 {
-    return utf8ToCp1254("Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
-                        "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin.");
+    return "Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
+           "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin."_cp;
 }
 std::string refusalUnreadable(FileFault fault)
 {
     if (fault == FileFault::NotRegular)
-        return utf8ToCp1254("Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz.");
+        return "Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz."_cp;
     if (fault == FileFault::TooLarge)
-        return utf8ToCp1254("Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır.");
-    return utf8ToCp1254("Form dosyası okunamadı.");
+        return "Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır."_cp;
+    return "Form dosyası okunamadı."_cp;
 }
 
 void loadField(int i, std::string_view line, Layout& L, const WindowHook& window)
@@ -277,8 +277,8 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
     const char k = kind.empty() ? '\0' : kind.front();
     if (k == 'C' || k == 'N' || k == 'I') L.Tip.set(i, "C");
     if (k == 'M') L.Tip.set(i, "M");
-    if (k == '\xDD' && shape == "Y") L.Tip.set(i, "C"); // capital dotted I
-    if (k == '\xDD' && shape == "D") L.Tip.set(i, "M");
+    if (k == "İ"_cp[0] && shape == "Y") L.Tip.set(i, "C");
+    if (k == "İ"_cp[0] && shape == "D") L.Tip.set(i, "M");
     if (k == 'F') L.KayitUzunlugu.set(i, "2");
 
     // Values 9 and 10: name and bounds; the label may follow after the tenth "=".

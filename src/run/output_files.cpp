@@ -1,9 +1,9 @@
 #include "run/output_files.h"
 
+#include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
-#include "common/text1254.h"
 #include "common/textutil.h"
 #include "edition.h"
 #include "run/display_text.h"
@@ -64,22 +64,21 @@ std::string refusalText(const std::filesystem::path& file, FileFault fault)
 {
     const std::string name = nameText(file);
     if (fault == FileFault::InUse)
-        return name + utf8ToCp1254(" dosyası başka bir okumada kullanılıyor.\r"
-                                   "Bir dosyaya aynı anda tek okuma yazabilir.");
-    return name + utf8ToCp1254(" bir dosya değil (bir klasör ya da özel bir dosya).\r"
-                               "Lütfen başka bir dosya adı seçiniz.");
+        return name + " dosyası başka bir okumada kullanılıyor.\r"
+                      "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    return name + " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                  "Lütfen başka bir dosya adı seçiniz."_cp;
 }
 
 // Told once the unfinished record of a killed run is set aside: which record it was
 // and which sheet to read again. `number` is the record's place in its file, when known.
 std::string tornText(bool errorFile, const std::filesystem::path& file, std::optional<int64_t> number)
 {
-    std::string text = utf8ToCp1254(errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"
-                                              : "Veri dosyasının son kaydı yarım kalmış");
-    if (number) text += ": " + decimalText(*number) + utf8ToCp1254(". kayıt");
-    text += "\r" + utf8ToCp1254("Yarım kayıt ") + nameText(tornPathOf(file).filename()) +
-            utf8ToCp1254(" dosyasına ayrıldı.\r") +
-            utf8ToCp1254("Okuyucudan en son çıkan kağıdı yeniden okutunuz.");
+    std::string text = errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"_cp
+                                 : "Veri dosyasının son kaydı yarım kalmış"_cp;
+    if (number) text += ": " + decimalText(*number) + ". kayıt"_cp;
+    text += "\rYarım kayıt "_cp + nameText(tornPathOf(file).filename()) +
+            " dosyasına ayrıldı.\rOkuyucudan en son çıkan kağıdı yeniden okutunuz."_cp;
     return text;
 }
 

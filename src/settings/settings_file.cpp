@@ -1,8 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "common/cp1254.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/os_file.h"
-#include "common/text1254.h"
 #include "common/textutil.h"
 #include "settings/settings_rules.h"
 
@@ -172,14 +173,13 @@ SettingsRead readSettingsFile(const std::filesystem::path& file)
     if (auto* text = std::get_if<std::string>(&bytes)) return {loadSettingsText(*text), {}};
     SettingsRead r{loadSettingsText(std::nullopt), {}};
     const FileFault fault = std::get<FileError>(bytes).fault;
-    const std::string name = file.filename().string();
+    const std::string name = nameText(file.filename());
     if (fault == FileFault::NotRegular)
-        r.problem = utf8ToCp1254("Ayar dosyası ") + name +
-                    utf8ToCp1254(" bir dosya değil (bir klasör ya da özel bir dosya).\r"
-                                 "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek.");
+        r.problem = "Ayar dosyası "_cp + name +
+                    " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                    "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek."_cp;
     else if (fault == FileFault::TooLarge)
-        r.problem = utf8ToCp1254("Ayar dosyası ") + name +
-                    utf8ToCp1254(" çok büyük, okunmadı.\rVarsayılan ayarlar kullanılacak.");
+        r.problem = "Ayar dosyası "_cp + name + " çok büyük, okunmadı.\rVarsayılan ayarlar kullanılacak."_cp;
     return r;
 }
 
