@@ -3,10 +3,10 @@
 // fetched and checked, its fields decoded and validated, its record written to the
 // data file and shown. The demo's exam layout (number, name, booklet, 80 answers, a
 // fixed value and a counter); clean sheets, so no question is asked but the last.
-#include "common/scripted_operator.h"
 #include "run/reading_run.h"
 #include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
+#include "support/scripted_operator.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

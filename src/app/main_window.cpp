@@ -6,7 +6,7 @@
 #include "app/result_picture.h"
 #include "common/file_names.h"
 #include "common/program_end.h"
-#include "common/text1254.h"
+#include "common/text1254_qt.h"
 #include "edition.h"
 #include "run/layout_files.h"
 #include "run/layout_loader.h"
@@ -50,9 +50,6 @@ const QColor kCyan(0, 255, 255);
 const QColor kPaleYellow(255, 255, 128);
 
 const char* const kSettingsFile = "sekonic.ini";
-
-QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
-std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
 
 QFont sansFont(int pixelSize, bool bold)
 {
@@ -309,7 +306,8 @@ void MainWindow::buildControls()
 
 void MainWindow::loadSettingsAtStart()
 {
-    m_program.settings = loadSettings(m_program.folder / kSettingsFile);
+    SettingsRead read = readSettingsFile(m_program.folder / kSettingsFile);
+    m_program.settings = std::move(read.settings);
     Lisan_Uygula();
     m_timer2->setInterval(m_program.settings.pauseIntervalMs);
     m_panel->refresh();
@@ -318,6 +316,7 @@ void MainWindow::loadSettingsAtStart()
     fillLayoutList(!kOlderEdition);
     if (!m_program.settings.Combo1.empty())
         m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
+    if (!read.problem.empty()) m_op->message(read.problem, Icon::Exclamation);
 }
 
 void MainWindow::fillLayoutList(bool withRtf)
