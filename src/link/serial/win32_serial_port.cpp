@@ -44,6 +44,7 @@ bool Win32SerialPort::open()
     if (h == INVALID_HANDLE_VALUE) return false;
     m_handle = h;
     m_buffer.clear();
+    m_failed = false;
     SetupComm(h, 4096, 4096);
     if (!applyLineSettings()) {
         close();
@@ -151,6 +152,10 @@ bool Win32SerialPort::pull()
         char chunk[4096];
         DWORD got = 0;
         if (!ReadFile(handleOf(m_handle), chunk, sizeof chunk, &got, nullptr)) {
+            // A read that returns at once with nothing is no failure; a refused one
+            // is a device gone (an adapter pulled out) or broken.
+            m_buffer.append(chunk, got);
+            m_failed = true;
             DWORD errors = 0;
             ClearCommError(handleOf(m_handle), &errors, nullptr);
             return false;

@@ -33,6 +33,7 @@ public:
     std::string readAll() override;
     std::string read(int n) override;
     bool waitForBytes(int ms) override;
+    bool failed() override { return m_failed; }
 
     // The device name port n opens: \\.\COMn.
     static std::wstring deviceFor(int n);
@@ -44,6 +45,7 @@ private:
     void* m_handle; // a HANDLE; INVALID_HANDLE_VALUE while closed
     int m_number = 1;
     bool m_handshaking = false;
+    bool m_failed = false; // a read failed (the device went away) since the open
     std::string m_buffer;
 };
 
