@@ -254,6 +254,7 @@ void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         if (a == Answer::Yes) {
             if (auto err = openBoth(p, files, RecordFile::Mode::Append, op))
                 endProgram(op, files, 2, *err);
+            files.appending = true;
             // The cut line is kept and ended, so that the next record starts a line of
             // its own instead of being joined to it.
             if (rb.lastCut)

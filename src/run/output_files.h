@@ -41,6 +41,7 @@ private:
 struct OutputFiles {
     RecordFile data;
     RecordFile error;
+    bool appending = false; // the operator chose to continue an existing data file
     void closeAll()
     {
         data.close();

@@ -45,6 +45,14 @@ public:
     // already set BaskiSiraNo to 1 and made the barcode set-up; the cycle's
     // beforeFirstSheet() must not repeat them.
     virtual std::unique_ptr<SheetCycle> makeSheetCycle() = 0;
+
+    // The run's capture of what the reader delivered: started once the output files are
+    // open (append: the data file is continued), each sheet handed over before its
+    // record (and after a sheet that gets none), closed at every end of the run. A link
+    // that keeps no capture does nothing.
+    virtual void startCapture(bool /*append*/) {}
+    virtual void sheetRead() {}
+    virtual void endCapture() {}
 };
 
 } // namespace tarvel

@@ -53,6 +53,7 @@ enum class SheetEnd { Counted, Skipped, EndRun };
 
 SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
 {
+    link.sheetRead();
     return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -82,6 +83,7 @@ SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
     case SheetOutcome::Validate: break;
     }
     if (!p.state.KagitGecerli) return recordFaulty(p, op, files, link);
+    link.sheetRead();
     return KayitYaz(p, op, files, display) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -109,6 +111,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         return ReadResult::LayoutRefused;
 
     DosyalariAc(p, op, files);
+    link.startCapture(files.appending);
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
     DegerleriSor(p, op);
@@ -133,6 +136,9 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         display.clear();
         op.pumpEvents();
         const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
+        // A sheet that got no record is kept in the capture too: a replay meets the
+        // same statuses and questions.
+        link.sheetRead();
         if (end == SheetEnd::EndRun) {
             files.closeAll();
             break;
@@ -184,10 +190,12 @@ ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
     try {
         r = runReader(p, op, link, files);
     } catch (...) {
+        link.endCapture();
         files.closeAll();
         op.setRunning(false);
         throw;
     }
+    link.endCapture();
     files.closeAll();
     op.setRunning(false);
     return r;

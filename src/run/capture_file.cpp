@@ -1,0 +1,446 @@
+#include "run/capture_file.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
+constexpr char kHeadKind = 'H';
+constexpr char kSheetKind = 'S';
+constexpr uint8_t kHeadVersion = 1;
+// Stored length, raw length, kind, CRC-32.
+constexpr size_t kRecordHeader = 13;
+// Far beyond any real sheet (two faces of 154 lines are 15 kB): a length past this is
+// damage, never a reason to allocate.
+constexpr uint32_t kMaxBody = 64u << 20;
+
+std::string errorText(int err) { return std::strerror(err); }
+
+void put32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t get32(const char* p)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+
+void putInt(std::string& out, int32_t v) { put32(out, static_cast<uint32_t>(v)); }
+
+void putText(std::string& out, std::string_view s)
+{
+    put32(out, static_cast<uint32_t>(s.size()));
+    out.append(s);
+}
+
+// Reads the fields of a body; any read past its end marks the body bad.
+class BodyReader {
+public:
+    explicit BodyReader(std::string_view b) : m_b(b) {}
+    uint8_t byte()
+    {
+        if (m_pos + 1 > m_b.size()) return fail(), 0;
+        return static_cast<uint8_t>(m_b[m_pos++]);
+    }
+    uint32_t u32()
+    {
+        if (m_pos + 4 > m_b.size()) return fail(), 0;
+        const uint32_t v = get32(m_b.data() + m_pos);
+        m_pos += 4;
+        return v;
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    std::string text()
+    {
+        const uint32_t n = u32();
+        if (!m_ok || n > m_b.size() - m_pos) return fail(), std::string();
+        std::string s(m_b.substr(m_pos, n));
+        m_pos += n;
+        return s;
+    }
+    // A count of items each at least `least` bytes long, checked against what is left.
+    uint32_t count(size_t least)
+    {
+        const uint32_t n = u32();
+        if (!m_ok || n > (m_b.size() - m_pos) / least) return fail(), 0;
+        return n;
+    }
+    bool ok() const { return m_ok; }
+    bool done() const { return m_ok && m_pos == m_b.size(); }
+
+private:
+    void fail() { m_ok = false; }
+    std::string_view m_b;
+    size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+uint32_t crcOf(std::string_view header9, std::string_view body)
+{
+    uLong c = crc32(0L, Z_NULL, 0);
+    c = crc32(c, reinterpret_cast<const Bytef*>(header9.data()), static_cast<uInt>(header9.size()));
+    c = crc32(c, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return static_cast<uint32_t>(c);
+}
+
+std::string record(char kind, const std::string& raw)
+{
+    uLongf stored = compressBound(static_cast<uLong>(raw.size()));
+    std::string body(stored, '\0');
+    // The fastest level: mark buffers are mostly zeros and compress well at any level,
+    // and a sheet must cost little time.
+    compress2(reinterpret_cast<Bytef*>(body.data()), &stored, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), Z_BEST_SPEED);
+    body.resize(stored);
+    std::string out;
+    out.reserve(kRecordHeader + body.size());
+    put32(out, static_cast<uint32_t>(body.size()));
+    put32(out, static_cast<uint32_t>(raw.size()));
+    out.push_back(kind);
+    put32(out, crcOf(out, body));
+    out += body;
+    return out;
+}
+
+std::optional<CaptureHead> decodeHead(std::string_view raw)
+{
+    BodyReader r(raw);
+    if (r.byte() != kHeadVersion) return std::nullopt;
+    CaptureHead h;
+    h.connection = r.i32();
+    h.nanhao = r.byte() != 0;
+    h.machineName = r.text();
+    h.deviceWord = r.i32();
+    const uint8_t flags = r.byte();
+    h.backUnit = flags & 1;
+    h.doubleSidedSheet = flags & 2;
+    h.duplexMachine = flags & 4;
+    h.sr410 = flags & 8;
+    h.barcode = flags & 16;
+    h.linesAsked = r.i32();
+    h.barcodeLength = r.i32();
+    const uint32_t n = r.count(4);
+    for (uint32_t i = 0; i < n && r.ok(); ++i) h.windows.push_back(r.text());
+    if (!r.done() || h.connection < 0 || h.connection > 3) return std::nullopt;
+    return h;
+}
+
+std::optional<CaptureSheet> decodeSheet(std::string_view raw)
+{
+    BodyReader r(raw);
+    CaptureSheet s;
+    s.status = r.i32();
+    const uint32_t faces = r.count(20);
+    for (uint32_t i = 0; i < faces && r.ok(); ++i) {
+        CaptureFace f;
+        f.side = r.i32();
+        f.asked = r.i32();
+        f.reported = r.i32();
+        f.result = r.i32();
+        f.marks = r.text();
+        s.faces.push_back(std::move(f));
+    }
+    const uint32_t codes = r.count(12);
+    for (uint32_t i = 0; i < codes && r.ok(); ++i) {
+        CaptureBarcode b;
+        b.asked = r.i32();
+        b.result = r.i32();
+        b.bytes = r.text();
+        s.barcodes.push_back(std::move(b));
+    }
+    const uint32_t exchanges = r.count(5);
+    for (uint32_t i = 0; i < exchanges && r.ok(); ++i) {
+        CaptureExchange e;
+        e.kind = static_cast<SerialExchange>(r.byte());
+        e.bytes = r.text();
+        s.exchanges.push_back(std::move(e));
+    }
+    if (!r.done()) return std::nullopt;
+    return s;
+}
+
+bool writeAll(int fd, const char* data, size_t n, int& err)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            err = w < 0 ? errno : EIO;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Moves the bytes of path from offset on to the end of aside (flushed there first),
+// then cuts path back to offset.
+std::optional<std::string> setAsideTail(const std::filesystem::path& path, uint64_t offset,
+                                        const std::filesystem::path& aside)
+{
+    const int in = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (in < 0) return errorText(errno);
+    const int out = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return errorText(err);
+    }
+    int err = 0;
+    bool ok = ::lseek(in, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    char buf[1 << 16];
+    while (ok) {
+        const ssize_t got = ::read(in, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) err = errno, ok = false;
+        if (got <= 0) break;
+        ok = writeAll(out, buf, static_cast<size_t>(got), err);
+    }
+    if (ok && ::fsync(out) != 0) err = errno, ok = false;
+    if (ok && ::ftruncate(in, static_cast<off_t>(offset)) != 0) err = errno, ok = false;
+    ::close(out);
+    ::close(in);
+    if (!ok) return errorText(err ? err : EIO);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string_view captureMagic() { return kMagic; }
+
+std::string encodeCaptureHead(const CaptureHead& h)
+{
+    std::string raw;
+    raw.push_back(static_cast<char>(kHeadVersion));
+    putInt(raw, h.connection);
+    raw.push_back(h.nanhao ? 1 : 0);
+    putText(raw, h.machineName);
+    putInt(raw, h.deviceWord);
+    const int flags = (h.backUnit ? 1 : 0) | (h.doubleSidedSheet ? 2 : 0) | (h.duplexMachine ? 4 : 0) |
+                      (h.sr410 ? 8 : 0) | (h.barcode ? 16 : 0);
+    raw.push_back(static_cast<char>(flags));
+    putInt(raw, h.linesAsked);
+    putInt(raw, h.barcodeLength);
+    put32(raw, static_cast<uint32_t>(h.windows.size()));
+    for (const std::string& w : h.windows) putText(raw, w);
+    return record(kHeadKind, raw);
+}
+
+std::string encodeCaptureSheet(const CaptureSheet& s)
+{
+    std::string raw;
+    size_t size = 16;
+    for (const CaptureFace& f : s.faces) size += 20 + f.marks.size();
+    raw.reserve(size);
+    putInt(raw, s.status);
+    put32(raw, static_cast<uint32_t>(s.faces.size()));
+    for (const CaptureFace& f : s.faces) {
+        putInt(raw, f.side);
+        putInt(raw, f.asked);
+        putInt(raw, f.reported);
+        putInt(raw, f.result);
+        putText(raw, f.marks);
+    }
+    put32(raw, static_cast<uint32_t>(s.barcodes.size()));
+    for (const CaptureBarcode& b : s.barcodes) {
+        putInt(raw, b.asked);
+        putInt(raw, b.result);
+        putText(raw, b.bytes);
+    }
+    put32(raw, static_cast<uint32_t>(s.exchanges.size()));
+    for (const CaptureExchange& e : s.exchanges) {
+        raw.push_back(static_cast<char>(e.kind));
+        putText(raw, e.bytes);
+    }
+    return record(kSheetKind, raw);
+}
+
+CaptureReader::~CaptureReader()
+{
+    if (m_file) std::fclose(m_file);
+}
+
+bool CaptureReader::readBytes(char* out, size_t n)
+{
+    if (m_file) {
+        const size_t got = std::fread(out, 1, n, m_file);
+        m_read += got;
+        return got == n;
+    }
+    const size_t got = std::min(n, m_bytes.size() - m_pos);
+    std::memcpy(out, m_bytes.data() + m_pos, got);
+    m_pos += got;
+    m_read += got;
+    return got == n;
+}
+
+CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw)
+{
+    char header[kRecordHeader];
+    const uint64_t before = m_read;
+    if (!readBytes(header, kRecordHeader)) return m_read == before ? Raw::End : Raw::Damaged;
+    const uint32_t stored = get32(header);
+    const uint32_t rawLength = get32(header + 4);
+    kind = header[8];
+    if (stored > kMaxBody || rawLength > kMaxBody) return Raw::Damaged;
+    std::string body(stored, '\0');
+    if (!readBytes(body.data(), stored)) return Raw::Damaged;
+    if (crcOf(std::string_view(header, 9), body) != get32(header + 9)) return Raw::Damaged;
+    raw.assign(rawLength, '\0');
+    uLongf outLength = rawLength;
+    const int z = uncompress(reinterpret_cast<Bytef*>(raw.data()), &outLength,
+                             reinterpret_cast<const Bytef*>(body.data()), stored);
+    if (z != Z_OK || outLength != rawLength) return Raw::Damaged;
+    return Raw::Record;
+}
+
+bool CaptureReader::start(std::string& why)
+{
+    std::string magic(kMagic.size(), '\0');
+    char kind = 0;
+    std::string raw;
+    std::optional<CaptureHead> head;
+    if (readBytes(magic.data(), magic.size()) && magic == kMagic && readRecord(kind, raw) == Raw::Record &&
+        kind == kHeadKind)
+        head = decodeHead(raw);
+    if (!head) {
+        why = "not a capture";
+        return false;
+    }
+    m_head = std::move(*head);
+    m_whole = m_read;
+    return true;
+}
+
+bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = ec ? ec.message() : "not a regular file";
+        return false;
+    }
+    m_file = std::fopen(path.c_str(), "rb");
+    if (!m_file) {
+        why = errorText(errno);
+        return false;
+    }
+    return start(why);
+}
+
+bool CaptureReader::openBytes(std::string bytes, std::string& why)
+{
+    m_bytes = std::move(bytes);
+    m_pos = 0;
+    return start(why);
+}
+
+CaptureReader::Next CaptureReader::next(CaptureSheet& sheet)
+{
+    char kind = 0;
+    std::string raw;
+    switch (readRecord(kind, raw)) {
+    case Raw::End: return Next::End;
+    case Raw::Damaged: return Next::Damaged;
+    case Raw::Record: break;
+    }
+    if (kind != kSheetKind) return Next::Damaged;
+    std::optional<CaptureSheet> s = decodeSheet(raw);
+    if (!s) return Next::Damaged;
+    sheet = std::move(*s);
+    m_whole = m_read;
+    ++m_sheets;
+    return Next::Sheet;
+}
+
+std::filesystem::path nextFreeName(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += "." + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head,
+                                               bool append)
+{
+    close();
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    bool fresh = true;
+    if (exists && append) {
+        CaptureReader reader;
+        std::string why;
+        if (reader.open(path, why) && reader.head() == head) {
+            CaptureSheet sheet;
+            CaptureReader::Next n;
+            while ((n = reader.next(sheet)) == CaptureReader::Next::Sheet) {}
+            if (n == CaptureReader::Next::Damaged) {
+                std::filesystem::path aside = path;
+                aside += ".torn";
+                if (auto err = setAsideTail(path, reader.wholeLength(), aside)) return err;
+            }
+            fresh = false;
+        }
+    }
+    if (exists && fresh) {
+        // Another run's capture (Replace, other reading facts, or not a capture at all)
+        // is kept under a name of its own.
+        std::filesystem::rename(path, nextFreeName(path), ec);
+        if (ec) return ec.message();
+    }
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_EXCL : 0);
+    m_fd = ::open(path.c_str(), flags, 0666);
+    if (m_fd < 0) return errorText(errno);
+    if (fresh) {
+        if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
+            close();
+            return err;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
+{
+    if (m_fd < 0) return errorText(EBADF);
+    struct stat st{};
+    const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A write past the process's file-size limit would end the process (SIGXFSZ).
+    rlimit lim{};
+    if (sized && ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(st.st_size) + bytes.size() > lim.rlim_cur)
+        return errorText(EFBIG);
+    int err = 0;
+    if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
+    // Never leave part of a record behind.
+    if (sized && ::ftruncate(m_fd, st.st_size) != 0) { /* the error below says enough */ }
+    return errorText(err);
+}
+
+std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
+{
+    return writeRecord(encodeCaptureSheet(sheet));
+}
+
+void CaptureWriter::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace tarvel
