@@ -287,7 +287,7 @@ bool CaptureReader::readBytes(char* out, size_t n)
     return got == n;
 }
 
-CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw)
+CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw, bool inflate)
 {
     char header[kRecordHeader];
     const uint64_t before = m_read;
@@ -295,10 +295,13 @@ CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw)
     const uint32_t stored = get32(header);
     const uint32_t rawLength = get32(header + 4);
     kind = header[8];
-    if (stored > kMaxBody || rawLength > kMaxBody) return Raw::Damaged;
+    // A length beyond the end of the file is a record cut short: nothing is allocated
+    // for it.
+    if (stored > kMaxBody || rawLength > kMaxBody || stored > m_size - m_read) return Raw::Damaged;
     std::string body(stored, '\0');
     if (!readBytes(body.data(), stored)) return Raw::Damaged;
     if (crcOf(std::string_view(header, 9), body) != get32(header + 9)) return Raw::Damaged;
+    if (!inflate) return Raw::Record;
     raw.assign(rawLength, '\0');
     uLongf outLength = rawLength;
     const int z = uncompress(reinterpret_cast<Bytef*>(raw.data()), &outLength,
@@ -337,6 +340,8 @@ bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
         why = errorText(errno);
         return false;
     }
+    struct stat st{};
+    m_size = ::fstat(::fileno(m_file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     return start(why);
 }
 
@@ -344,6 +349,7 @@ bool CaptureReader::openBytes(std::string bytes, std::string& why)
 {
     m_bytes = std::move(bytes);
     m_pos = 0;
+    m_size = m_bytes.size();
     return start(why);
 }
 
@@ -360,6 +366,21 @@ CaptureReader::Next CaptureReader::next(CaptureSheet& sheet)
     std::optional<CaptureSheet> s = decodeSheet(raw);
     if (!s) return Next::Damaged;
     sheet = std::move(*s);
+    m_whole = m_read;
+    ++m_sheets;
+    return Next::Sheet;
+}
+
+CaptureReader::Next CaptureReader::skip()
+{
+    char kind = 0;
+    std::string raw;
+    switch (readRecord(kind, raw, false)) {
+    case Raw::End: return Next::End;
+    case Raw::Damaged: return Next::Damaged;
+    case Raw::Record: break;
+    }
+    if (kind != kSheetKind) return Next::Damaged;
     m_whole = m_read;
     ++m_sheets;
     return Next::Sheet;
@@ -386,9 +407,8 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         CaptureReader reader;
         std::string why;
         if (reader.open(path, why) && reader.head() == head) {
-            CaptureSheet sheet;
             CaptureReader::Next n;
-            while ((n = reader.next(sheet)) == CaptureReader::Next::Sheet) {}
+            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {}
             if (n == CaptureReader::Next::Damaged) {
                 std::filesystem::path aside = path;
                 aside += ".torn";

@@ -105,6 +105,9 @@ public:
 
     enum class Next { Sheet, End, Damaged };
     Next next(CaptureSheet& sheet);
+    // The next record checked by its length and checksum only, not inflated: finding
+    // where the whole records of a long capture end.
+    Next skip();
     // The sheets read so far.
     int64_t sheets() const { return m_sheets; }
     // The end of the last whole record: where a torn tail begins.
@@ -112,7 +115,7 @@ public:
 
 private:
     enum class Raw { Record, End, Damaged };
-    Raw readRecord(char& kind, std::string& body);
+    Raw readRecord(char& kind, std::string& body, bool inflate = true);
     bool readBytes(char* out, size_t n);
     bool start(std::string& why);
 
@@ -123,6 +126,7 @@ private:
     int64_t m_sheets = 0;
     uint64_t m_whole = 0;
     uint64_t m_read = 0;
+    uint64_t m_size = 0; // the file's length when opened
 };
 
 // Writes a run's capture. Append continues the file after its last whole record (a
