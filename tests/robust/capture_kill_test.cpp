@@ -118,5 +118,38 @@ TEST(CaptureCrashSafety, KilledRunsLeaveCapturesWhoseWholeRecordsReplay)
     std::cout << recorded.size() << " records, " << replayed.size() << " sheets replayed" << std::endl;
 }
 
+TEST(CaptureCrashSafety, ACaptureThatCannotBeWrittenIsReportedOnceAndTheRunGoesOn)
+{
+    // The file-size limit stops the capture after a few sheets (a capture record is
+    // larger than a data record) while the data file takes all ten; stdout and stderr
+    // stay below it.
+    TempDir tmp;
+    copyProgramFolder("usb", tmp / "program");
+    writeFile(tmp / "answers.txt", "1\nn\n");
+    writeFile(tmp / "deck.txt", deckOf(1, 10));
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGXFSZ ignored" : "SIGXFSZ as it comes");
+        fs::remove(tmp / "EXAM.dat");
+        fs::remove(tmp / "EXAM.dat.cap");
+        const RunResult r = runTarvel(
+            tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+            {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()}, 20s, [&](ChildOptions& options) {
+                options.fileSizeLimit = 600;
+                options.ignoreFileSizeSignal = ignored;
+            });
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "sheets=10 records=10 errors=0\n");
+        EXPECT_EQ(count(r.err, "Okuma kayd\xC4\xB1 yaz\xC4\xB1lam\xC4\xB1yor"), 1u) << r.err;
+        std::string records;
+        for (int n = 1; n <= 10; ++n) records += recordOf(n, n) + "\r\n";
+        EXPECT_EQ(readFile(tmp / "EXAM.dat"), records);
+        const auto capture = fs::file_size(tmp / "EXAM.dat.cap");
+        EXPECT_GT(capture, 0u);
+        EXPECT_LE(capture, 600u);
+    }
+}
+
 } // namespace
 } // namespace tarvel::robust
