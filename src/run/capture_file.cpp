@@ -95,22 +95,62 @@ uint32_t crcOf(std::string_view header9, std::string_view body)
     return static_cast<uint32_t>(c);
 }
 
+} // namespace
+
+// One deflate stream kept for a writer's whole run: setting a compressor up costs far
+// more than compressing a sheet's mostly empty mark buffers.
+struct CaptureDeflater {
+    z_stream z{};
+    bool ok = false;
+    // The fastest level, a 4 kB window and a small hash table: a record is a few
+    // kilobytes of mostly zeros, which compress as well this way, and the tables are
+    // cleared again for every record.
+    CaptureDeflater() { ok = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 12, 2, Z_RLE) == Z_OK; }
+    ~CaptureDeflater()
+    {
+        if (ok) deflateEnd(&z);
+    }
+    CaptureDeflater(const CaptureDeflater&) = delete;
+    CaptureDeflater& operator=(const CaptureDeflater&) = delete;
+
+    // raw compressed into a zlib stream at the end of out; false when zlib fails.
+    bool deflateInto(std::string_view raw, std::string& out)
+    {
+        if (!ok || deflateReset(&z) != Z_OK) return false;
+        const size_t start = out.size();
+        out.resize(start + compressBound(static_cast<uLong>(raw.size())));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        z.avail_in = static_cast<uInt>(raw.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+        z.avail_out = static_cast<uInt>(out.size() - start);
+        const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+        out.resize(start + (done ? z.total_out : 0));
+        return done;
+    }
+};
+
+namespace {
+
+// The record of a body: the 13-byte head, then the body deflated.
+void appendRecord(char kind, std::string_view raw, CaptureDeflater& deflater, std::string& out)
+{
+    const size_t at = out.size();
+    out.append(kRecordHeader, '\0');
+    deflater.deflateInto(raw, out);
+    const std::string_view body(out.data() + at + kRecordHeader, out.size() - at - kRecordHeader);
+    std::string header;
+    put32(header, static_cast<uint32_t>(body.size()));
+    put32(header, static_cast<uint32_t>(raw.size()));
+    header.push_back(kind);
+    put32(header, crcOf(header, body));
+    out.replace(at, kRecordHeader, header);
+}
+
 std::string record(char kind, const std::string& raw)
 {
-    uLongf stored = compressBound(static_cast<uLong>(raw.size()));
-    std::string body(stored, '\0');
-    // The fastest level: mark buffers are mostly zeros and compress well at any level,
-    // and a sheet must cost little time.
-    compress2(reinterpret_cast<Bytef*>(body.data()), &stored, reinterpret_cast<const Bytef*>(raw.data()),
-              static_cast<uLong>(raw.size()), Z_BEST_SPEED);
-    body.resize(stored);
+    CaptureDeflater deflater;
     std::string out;
-    out.reserve(kRecordHeader + body.size());
-    put32(out, static_cast<uint32_t>(body.size()));
-    put32(out, static_cast<uint32_t>(raw.size()));
-    out.push_back(kind);
-    put32(out, crcOf(out, body));
-    out += body;
+    appendRecord(kind, raw, deflater, out);
     return out;
 }
 
@@ -239,9 +279,11 @@ std::string encodeCaptureHead(const CaptureHead& h)
     return record(kHeadKind, raw);
 }
 
-std::string encodeCaptureSheet(const CaptureSheet& s)
+namespace {
+
+void sheetBody(const CaptureSheet& s, std::string& raw)
 {
-    std::string raw;
+    raw.clear();
     size_t size = 16;
     for (const CaptureFace& f : s.faces) size += 20 + f.marks.size();
     raw.reserve(size);
@@ -265,6 +307,14 @@ std::string encodeCaptureSheet(const CaptureSheet& s)
         raw.push_back(static_cast<char>(e.kind));
         putText(raw, e.bytes);
     }
+}
+
+} // namespace
+
+std::string encodeCaptureSheet(const CaptureSheet& s)
+{
+    std::string raw;
+    sheetBody(s, raw);
     return record(kSheetKind, raw);
 }
 
@@ -396,6 +446,9 @@ std::filesystem::path nextFreeName(const std::filesystem::path& path)
     }
 }
 
+CaptureWriter::CaptureWriter() = default;
+CaptureWriter::~CaptureWriter() { close(); }
+
 std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head,
                                                bool append)
 {
@@ -454,7 +507,11 @@ std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
 
 std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
 {
-    return writeRecord(encodeCaptureSheet(sheet));
+    if (!m_deflater) m_deflater = std::make_unique<CaptureDeflater>();
+    sheetBody(sheet, m_raw);
+    m_record.clear();
+    appendRecord(kSheetKind, m_raw, *m_deflater, m_record);
+    return writeRecord(m_record);
 }
 
 void CaptureWriter::close()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,14 +130,16 @@ private:
     uint64_t m_size = 0; // the file's length when opened
 };
 
+struct CaptureDeflater;
+
 // Writes a run's capture. Append continues the file after its last whole record (a
 // torn tail is set aside into NAME.torn first); a file whose head differs from this
 // run's, that is not a capture, or a Replace keeps the old file under the next free
 // NAME.N and starts a new one. Nothing is ever deleted.
 class CaptureWriter {
 public:
-    CaptureWriter() = default;
-    ~CaptureWriter() { close(); }
+    CaptureWriter();
+    ~CaptureWriter();
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
@@ -149,6 +152,8 @@ public:
 private:
     std::optional<std::string> writeRecord(const std::string& record);
     int m_fd = -1;
+    std::unique_ptr<CaptureDeflater> m_deflater;
+    std::string m_raw, m_record; // kept from sheet to sheet
 };
 
 // The next free name path.1, path.2, ... for a file set aside.
