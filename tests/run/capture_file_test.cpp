@@ -31,8 +31,12 @@ CaptureSheet sheetOf(int n)
 {
     CaptureSheet s;
     s.status = n == 0 ? 0x41120003 : 0;
+    // Marks as an answer sheet has them: two dark boxes a line, at varied levels.
     std::string marks(60 * 48, '\0');
-    for (size_t i = 0; i < marks.size(); i += 7 + static_cast<size_t>(n)) marks[i] = static_cast<char>(n * 37 + i);
+    for (size_t line = 0; line < 60; ++line)
+        for (size_t k = 0; k < 2; ++k)
+            marks[line * 48 + (line * 7 + k * 11 + static_cast<size_t>(n)) % 48] =
+                static_cast<char>(0x90 + (line * 13 + k * 29) % 0x60);
     s.faces.push_back({0, 60, 60, 0, marks});
     s.faces.push_back({1, 154, 58, 0, marks.substr(0, 58 * 48)});
     s.barcodes.push_back({8, 0, std::string("4711\0\xFF\x80z", 8)});
