@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace tarvel {
 
@@ -18,6 +20,25 @@ void setUpApplication(QApplication& app)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    loadQtTranslations(app);
+}
+
+bool loadQtTranslations(QApplication& app, const QLocale& locale)
+{
+    const QString name = QStringLiteral("QtBaseTranslator");
+    if (auto* old = app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    auto* translator = new QTranslator(&app);
+    translator->setObjectName(name);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace tarvel

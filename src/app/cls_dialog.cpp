@@ -30,7 +30,8 @@ QString ClsDialog::ShowOpen(QWidget* Form_hWnd, const QString& Title, const QStr
 {
     QString filter = Filter;
     if (!filter.endsWith(QChar(u'\0'))) filter += QChar(u'\0');
-    const QString start = InitDir.isEmpty() ? m_fileName : InitDir;
+    QString start = InitDir.isEmpty() ? m_fileName : InitDir;
+    if (start.isEmpty()) start = m_startFolder;
 
     QFileDialog dialog(Form_hWnd, Title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -23,6 +23,9 @@ public:
                      const QString& Filter, int Flags);
 
     QString FileName() const { return m_fileName; }
+    // Where the dialog opens before any name was chosen (the program folder): the
+    // platform's dialog opens in the current folder, which the program keeps there.
+    void setStartFolder(const QString& folder) { m_startFolder = folder; }
     void setFileName(const QString& szFileName) { m_fileName = szFileName; }
 
     // Runs the prepared dialog modally and returns its result code; tests replace it to
@@ -35,6 +38,7 @@ public:
 
 private:
     QString m_fileName;
+    QString m_startFolder;
 };
 
 } // namespace tarvel

@@ -1,13 +1,14 @@
 #include "app/main_window.h"
 
 #include "app/about_box.h"
-#include "app/layout_list.h"
 #include "app/logo.h"
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "edition.h"
+#include "run/layout_files.h"
 #include "run/layout_loader.h"
 #include "run/reading_run.h"
 #include "run/replay_link.h"
@@ -111,9 +112,9 @@ MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory ma
     });
     applyDesignCaptions(*this);
 
-    // Start-up.
-    std::error_code ec;
-    std::filesystem::current_path(folder, ec);
+    // Start-up. Every file is opened by a whole path, so the current folder stays as it
+    // is until a run makes it the program folder; the data-file dialog starts there.
+    m_clsDialog.setStartFolder(qtText(folder));
     m_program.state.KagitSayisi = 0;
     m_program.state.HataliSayisi = 0;
     m_program.state.DurIstegi = 0;
@@ -122,6 +123,9 @@ MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory ma
 
 MainWindow::~MainWindow()
 {
+    // The list's text may be taken as an activation when it loses the focus while the
+    // window's children go, after the program the preview reads is gone.
+    m_combo1->disconnect(this);
     if (m_about) delete m_about.data();
 }
 
@@ -313,13 +317,14 @@ void MainWindow::loadSettingsAtStart()
     m_text13->setText(fromCp(m_program.settings.Text13));
     Marka_Ayarla();
     fillLayoutList(!kOlderEdition);
-    if (!m_program.settings.Combo1.empty()) m_combo1->setEditText(fromCp(m_program.settings.Combo1));
+    if (!m_program.settings.Combo1.empty())
+        m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
 }
 
 void MainWindow::fillLayoutList(bool withRtf)
 {
     for (const std::string& name : layoutNames(m_program.folder, withRtf))
-        m_combo1->addItem(fromCp(name));
+        m_combo1->addItem(QString::fromStdString(name));
     m_combo1->setCurrentIndex(-1);
     m_combo1->setEditText(QString());
 }
@@ -370,7 +375,7 @@ void MainWindow::okAction()
 
     Settings& s = m_program.settings;
     s.Text13 = toCp(m_text13->text());
-    s.Combo1 = toCp(m_combo1->currentText());
+    s.Combo1 = nameText(qtName(m_combo1->currentText()));
     saveSettings(m_program.folder / kSettingsFile, s);
     m_panel->refresh();
     Marka_Ayarla();
@@ -400,7 +405,7 @@ void MainWindow::readCommand()
             replayCommand();
         } else {
             if (!m_link && m_makeLink) m_link = m_makeLink(m_program, *m_op);
-            if (m_link) ReadCommand(m_program, *m_op, *m_link, toCp(m_combo1->currentText()));
+            if (m_link) ReadCommand(m_program, *m_op, *m_link, qtName(m_combo1->currentText()));
         }
     } catch (const ProgramEnd&) {
         endProgram();
@@ -418,7 +423,7 @@ void MainWindow::replayCommand()
     ReplayReaderLink link(m_program, *m_op, m_replay);
     if (!link.open()) return;
     const ReplaySettings facts(m_program.settings, link.head());
-    const std::string layout = toCp(m_combo1->currentText());
+    const std::filesystem::path layout = qtName(m_combo1->currentText());
     if (!replayLayoutFits(m_program, *m_op, link.head(), layout)) return;
     ReadCommand(m_program, *m_op, link, layout);
 }
@@ -480,19 +485,19 @@ void MainWindow::languageCommand()
 
 void MainWindow::deleteLayoutCommand()
 {
-    const std::string text = toCp(m_combo1->currentText());
-    if (text.empty()) return;
+    const QString text = m_combo1->currentText();
+    if (text.isEmpty()) return;
     // Only a plain name in the program folder can be deleted.
-    if (!isPlainLayoutName(text)) return;
-    const std::string name = text + ".fmt";
-    const Answer answer = showMessageBox(this, m_hooks, fromCp(name + " isimli dosya silinecek"),
+    if (!isPlainLayoutName(qtName(text))) return;
+    const Answer answer = showMessageBox(this, m_hooks, text + QStringLiteral(".fmt isimli dosya silinecek"),
                                          Buttons::YesNo, Icon::None);
     if (answer != Answer::Yes) return;
-    const std::filesystem::path file = m_program.folder / name;
+    // The file the list's name stands for, as preview and Read take it; only a file is
+    // deleted, a folder that bears the name is left alone.
+    const std::optional<std::filesystem::path> file = findLayoutFile(m_program.folder, qtName(text));
+    if (!file) return;
     std::error_code ec;
-    // Only a file is deleted: a folder that bears the name is left alone.
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    std::filesystem::remove(file, ec); // a failed delete shows nothing; the list is refilled
+    std::filesystem::remove(*file, ec); // a failed delete shows nothing; the list is refilled
     m_preview->clear();
     m_combo1->clear();
     fillLayoutList(false);
@@ -500,7 +505,7 @@ void MainWindow::deleteLayoutCommand()
 
 void MainWindow::previewLayout()
 {
-    FmtOnizle(m_program.folder, toCp(m_combo1->currentText()), m_program.layout, *m_op);
+    FmtOnizle(m_program.folder, qtName(m_combo1->currentText()), m_program.layout, *m_op);
 }
 
 void MainWindow::reject()

@@ -3,6 +3,7 @@
 #include "app/cls_dialog.h"
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
+#include "common/file_names.h"
 #include "common/text1254.h"
 
 #include <QAbstractButton>
@@ -44,6 +45,10 @@ QString shownText(const std::string& cp1254)
     text.replace(QChar(u'\r'), QChar(u'\n'));
     return text;
 }
+
+std::filesystem::path qtName(const QString& text) { return utf8Name(text.toStdString()); }
+
+QString qtText(const std::filesystem::path& name) { return QString::fromStdString(nameUtf8(name)); }
 
 Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& text,
                       Buttons buttons, Icon icon)
@@ -114,12 +119,14 @@ std::string QtOperator::inputBox(const std::string& prompt, const std::string& t
     return answer ? toCp(*answer) : std::string();
 }
 
-std::string QtOperator::chooseDataFile(const FileChoiceRequest& request)
+std::filesystem::path QtOperator::chooseDataFile(const FileChoiceRequest& request)
 {
     QString filter;
     for (const FileFilter& f : request.filters)
         filter += fromCp(f.caption) + QChar(u'\0') + fromCp(f.patterns) + QChar(u'\0');
-    return toCp(m_dialog.ShowOpen(&m_window, fromCp(request.title), QString(), filter, 0));
+    // The chosen name is the system's, handed on as it is: it names a file, it is no
+    // text of the run.
+    return qtName(m_dialog.ShowOpen(&m_window, fromCp(request.title), QString(), filter, 0));
 }
 
 void QtOperator::setText(const std::string& control, const std::string& text)

@@ -40,7 +40,7 @@ public:
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
-    std::string chooseDataFile(const FileChoiceRequest& request) override;
+    std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string& control, const std::string& text) override;
     void setVisible(const std::string& control, bool visible) override;
     void setRunning(bool running) override;
@@ -61,5 +61,10 @@ private:
 // Windows-1254 to the widget's text, with the core's CR LF and lone CR line breaks as
 // the newlines Qt shows.
 QString shownText(const std::string& cp1254);
+
+// A file or folder name as the system holds it, from the text of a Qt widget or dialog,
+// and back (a name of Windows-1254 bytes reads as those characters).
+std::filesystem::path qtName(const QString& text);
+QString qtText(const std::filesystem::path& name);
 
 } // namespace tarvel

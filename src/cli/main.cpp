@@ -8,6 +8,7 @@
 // Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
 // layout or no data file, 3 the answers ran out.
 #include "cli/terminal_operator.h"
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "run/reading_run.h"
@@ -71,9 +72,8 @@ void summary(const tarvel::Program& p)
               << " errors=" << p.state.HataliSayisi << std::endl;
 }
 
-
-int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, const std::string& layout,
-        const std::optional<std::string>& data)
+int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, const std::filesystem::path& layout,
+        const std::optional<std::filesystem::path>& data)
 {
     try {
         const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);
@@ -94,7 +94,7 @@ int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, cons
 // the settings. A capture that cannot be read, a layout it cannot serve, or a data
 // file that is the capture itself is refused before the run starts.
 int replay(tarvel::Program& p, tarvel::Operator& op, const std::filesystem::path& capture,
-           const std::string& layout, const std::optional<std::string>& data)
+           const std::filesystem::path& layout, const std::optional<std::filesystem::path>& data)
 {
     tarvel::ReplayReaderLink link(p, op, capture);
     if (!link.open()) return kUsage;
@@ -139,8 +139,8 @@ int main(int argc, char** argv)
         }
     }
     // The data file is named relative to the folder tarvel-run was started in.
-    std::optional<std::string> data;
-    if (o->data) data = std::filesystem::absolute(*o->data, ec).string();
+    std::optional<std::filesystem::path> data;
+    if (o->data) data = std::filesystem::absolute(*o->data, ec);
 
     // The serial port layer runs on Qt Core.
     int qtArgc = 1;
@@ -149,9 +149,10 @@ int main(int argc, char** argv)
     tarvel::Program p;
     p.folder = folder;
     p.settings = tarvel::loadSettings(folder / "sekonic.ini");
-    std::filesystem::current_path(folder, ec);
-    // A layout name is a file name: taken as typed, like the data file.
-    const std::string layout = o->layout ? *o->layout : p.settings.Combo1;
+    // A layout name is a file name: taken as typed, like the data file; the one kept in
+    // the settings file is a Windows-1254 text.
+    const std::filesystem::path layout =
+        o->layout ? std::filesystem::path(*o->layout) : tarvel::textName(p.settings.Combo1);
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);

@@ -1,5 +1,6 @@
 #include "cli/terminal_operator.h"
 
+#include "common/file_names.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
 
@@ -65,16 +66,16 @@ std::string TerminalOperator::inputBox(const std::string& prompt, const std::str
     return utf8ToCp1254(nextLine(prompt));
 }
 
-std::string TerminalOperator::chooseDataFile(const FileChoiceRequest& request)
+std::filesystem::path TerminalOperator::chooseDataFile(const FileChoiceRequest& request)
 {
     std::string filters;
     for (const auto& f : request.filters) filters += (filters.empty() ? "" : ", ") + f.caption;
     print(request.title, " (" + cp1254ToUtf8(filters) + ")");
     // A file name stays as typed: it names a file of this system, not a text of the run.
     const std::string line = nextLine(request.title);
-    if (line.empty()) return line;
-    const std::filesystem::path path(line);
-    return (path.is_absolute() ? path : m_startFolder / path).string();
+    if (line.empty()) return {};
+    const std::filesystem::path path = utf8Name(line);
+    return path.is_absolute() ? path : m_startFolder / path;
 }
 
 } // namespace tarvel

@@ -23,7 +23,7 @@ public:
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
-    std::string chooseDataFile(const FileChoiceRequest& request) override;
+    std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string&, const std::string&) override {}
     void setVisible(const std::string&, bool) override {}
     void setRunning(bool) override {}

@@ -144,6 +144,13 @@ std::optional<int32_t> hexValue(std::string_view text)
     return static_cast<int32_t>(s.value);
 }
 
+int16_t thresholdValue(std::string_view KoyulukEsigi)
+{
+    const std::optional<int32_t> v = hexValue(KoyulukEsigi);
+    if (!v) return 0;
+    return toInt16(*v).value_or(0);
+}
+
 std::string decimalText(int64_t value) { return std::to_string(value); }
 
 std::string spacedNumber(int64_t value)

@@ -40,6 +40,12 @@ std::string hexText(int64_t value);
 // Values of four digits or fewer read as signed 16-bit as the "&H" notation does.
 std::optional<int32_t> hexValue(std::string_view text);
 
+// The layout's threshold as the 16-bit number t that the USB and SR-410 decoders compare
+// levels with: "&H" followed by KoyulukEsigi, read as above (so "7FFF" is 32767, "8000"
+// is -32768, "FFFF" is -1). A value that does not fit 16 bits, or a text without
+// hexadecimal digits, does not convert, and t stays 0. Both links read it here.
+int16_t thresholdValue(std::string_view KoyulukEsigi);
+
 // Plain decimal text of a whole number, no leading zeros ("0041" + 1 -> "42").
 std::string decimalText(int64_t value);
 // Decimal text with one leading blank for a positive number, "-" for a negative one:

@@ -3,6 +3,7 @@
 // interface, so the same run is driven by the window, the terminal and the tests.
 // All texts are Windows-1254; message lines are joined by CR alone.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ public:
     // Input box with OK and Cancel; Cancel gives the empty text.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
-    // The open-file dialog of the Read command; the empty text when none was chosen.
-    virtual std::string chooseDataFile(const FileChoiceRequest& request) = 0;
+    // The open-file dialog of the Read command: the name chosen, as the system names it
+    // (not a Windows-1254 text); empty when none was chosen.
+    virtual std::filesystem::path chooseDataFile(const FileChoiceRequest& request) = 0;
 
     // Display updates, by the window's control names ("Label2(0)", "Label13", "Text14",
     // "Label8", "Label12", "Label14"): a control's text, and whether it is shown.

@@ -26,12 +26,12 @@ std::string ScriptedOperator::inputBox(const std::string& prompt, const std::str
     return t;
 }
 
-std::string ScriptedOperator::chooseDataFile(const FileChoiceRequest& request)
+std::filesystem::path ScriptedOperator::chooseDataFile(const FileChoiceRequest& request)
 {
     lastFileRequest = request;
     events.push_back({Event::Kind::FileChoice, request.title, {}, {}, Buttons::Ok, Icon::None});
     if (m_files.empty()) throw AnswersExhausted{request.title};
-    std::string f = m_files.front();
+    std::filesystem::path f = m_files.front();
     m_files.pop_front();
     return f;
 }

@@ -32,13 +32,13 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void answers(std::initializer_list<Answer> as) { m_answers.insert(m_answers.end(), as); }
     void type(const std::string& text) { m_texts.push_back(text); }
-    void chooseFile(const std::string& path) { m_files.push_back(path); }
+    void chooseFile(const std::filesystem::path& path) { m_files.push_back(path); }
 
     void message(const std::string& text, Icon icon = Icon::None) override;
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
-    std::string chooseDataFile(const FileChoiceRequest& request) override;
+    std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string& control, const std::string& text) override;
     void setVisible(const std::string& control, bool visible) override;
     void setRunning(bool running) override { m_running = running; }
@@ -69,7 +69,7 @@ public:
 private:
     std::deque<Answer> m_answers;
     std::deque<std::string> m_texts;
-    std::deque<std::string> m_files;
+    std::deque<std::filesystem::path> m_files;
     std::map<std::string, std::string> m_labels;
     std::map<std::string, bool> m_visible;
     std::vector<Point> m_points;

@@ -27,6 +27,8 @@ constexpr char32_t turkishAt(unsigned char b)
     }
 }
 
+} // namespace
+
 void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -45,6 +47,8 @@ void appendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Returns U+FFFD for a bad one.
 char32_t nextUtf8(std::string_view text, size_t& i, bool& ok)
@@ -107,6 +111,13 @@ std::string utf8ToCp1254(std::string_view text)
         out += ok ? unicodeToCp1254(cp) : '?';
     }
     return out;
+}
+
+bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp)
+{
+    bool ok = true;
+    cp = nextUtf8(text, i, ok);
+    return ok;
 }
 
 bool isValidUtf8(std::string_view text)

@@ -20,4 +20,9 @@ std::string utf8ToCp1254(std::string_view text);
 // True when the bytes are well-formed UTF-8 (pure ASCII included).
 bool isValidUtf8(std::string_view text);
 
+// The code point of the UTF-8 sequence at text[i], i moved past it; false (i moved one
+// byte on) for a malformed sequence.
+bool nextCodePoint(std::string_view text, size_t& i, char32_t& cp);
+void appendUtf8(std::string& out, char32_t cp);
+
 } // namespace tarvel

@@ -8,11 +8,14 @@
 // Bounds: a window or position outside what the raw form holds reads level 0; a step
 // below 1 is taken as 1; a reversed window scans nothing. An axis whose every step
 // adds to the text (the units of a field, the positions of a multiple-answer field)
-// visits at most kMaxAxisSteps steps, as many as the USB buffer has lines and more
-// than any sheet has columns, so a hostile window yields a bounded text; so does a
-// field length (Uz1). Scans inside a single-answer unit are not cut: every position
-// outside the raw form reads the same level 0, and a run of them is settled in two
-// steps, so those scans give the exact result at the cost of the positions held.
+// visits every step that lies within the raw form's room (the USB buffer's 256 lines
+// and 48 columns, the SR-410 table's 117 lines and 16 positions) and at most
+// kOutsideSteps steps beyond it on either side, so a hostile window yields a bounded
+// text while a field that spans the whole form is decoded whole. A field length (Uz1)
+// gives at most kMaxFieldSlots slots, more than a field line has positions. Scans
+// inside a single-answer unit are not cut: every position outside the raw form reads
+// the same level 0, and a run of them is settled in two steps, so those scans give
+// the exact result at the cost of the positions held.
 #include "decode/mark_forms.h"
 
 #include <cstdint>
@@ -33,7 +36,8 @@ struct DecodeContext {
     bool CiftYuzluKagit = false;   // double-sided paper ("Evet")
 };
 
-inline constexpr int kMaxAxisSteps = 256;
+inline constexpr int kOutsideSteps = 64;
+inline constexpr int kMaxFieldSlots = 256;
 
 // --- USB mark buffer -------------------------------------------------------------
 std::string USB_Kutu_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,

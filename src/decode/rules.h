@@ -119,17 +119,18 @@ inline int step(int16_t araligi) { return araligi < 1 ? 1 : araligi; }
 
 // ---- scans --------------------------------------------------------------------------
 
-// Positions first, first + step, ... up to last. An axis whose every step adds to the
-// text visits at most kMaxAxisSteps of them; an axis inside a single-answer unit is
-// not cut, since forEachStep settles its outside runs in two steps each.
+// Positions first, first + step, ... up to last. Which of them a scan visits is the
+// StepPlan's matter: an axis whose every step adds to the text visits those within the
+// raw form's room and kOutsideSteps beyond it (addingPlan); an axis inside a
+// single-answer unit settles its outside runs in two steps each.
 struct Axis {
     int64_t first = 0;
     int64_t stride = 1;
     int64_t count = 0;
 
-    Axis(int64_t p1, int64_t p2, int64_t s, int64_t limit = kMaxAxisSteps) : first(p1), stride(s)
+    Axis(int64_t p1, int64_t p2, int64_t s) : first(p1), stride(s)
     {
-        count = p2 >= p1 ? std::min<int64_t>((p2 - p1) / s + 1, limit) : 0;
+        count = p2 >= p1 ? (p2 - p1) / s + 1 : 0;
     }
     int at(int64_t n) const { return static_cast<int>(first + n * stride); }
 };
@@ -184,7 +185,15 @@ void forEachStep(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside, 
 }
 
 inline constexpr int64_t kAll = INT64_MAX / 4;
-inline constexpr int64_t kUncut = INT64_MAX / 4;
+
+// The steps of an axis whose every step adds to the text: all within positions
+// 1..room, the room the raw form has along that axis, and kOutsideSteps on either side.
+inline StepPlan addingPlan(const Axis& axis, int room) { return StepPlan(axis, 1, room, kOutsideSteps); }
+// The most steps addingPlan visits: room for the text up front.
+inline size_t addingSteps(const Axis& axis, int room)
+{
+    return static_cast<size_t>(std::min<int64_t>(axis.count, int64_t{room} + 2 * kOutsideSteps));
+}
 
 // ---- density cap --------------------------------------------------------------------
 
@@ -322,6 +331,9 @@ inline int lastLine(const IsaretTamponu& m) { return m.lineCount(); }
 inline int lastColumn(const IsaretTamponu&) { return IsaretTamponu::kColumns; }
 inline int lastLine(const IsaretTablosu&) { return IsaretTablosu::kLines; }
 inline int lastColumn(const IsaretTablosu&) { return IsaretTablosu::kPositions; }
+// The room of the raw form: lines and columns it can hold, delivered or not.
+inline int roomLines(const IsaretTamponu&) { return IsaretTamponu::kMaxLines; }
+inline int roomLines(const IsaretTablosu&) { return IsaretTablosu::kLines; }
 
 // One answer per reading line (ByLine) or per column. ByLine: lines from x1 by
 // outerStep, within each the columns y1..y2 by s, choice 1 + (y - y1)/s. Per column:
@@ -333,14 +345,15 @@ std::string singleAnswers(const DecodeContext& ctx, const Form& form, int x1, in
 {
     const NumericCap capOf(ctx);
     const Axis outer = ByLine ? Axis(x1, x2, outerStep) : Axis(y1, y2, outerStep);
-    const Axis inner = ByLine ? Axis(y1, y2, s, kUncut) : Axis(x1, x2, s, kUncut);
+    const Axis inner = ByLine ? Axis(y1, y2, s) : Axis(x1, x2, s);
     const int outerLast = ByLine ? lastLine(form) : lastColumn(form);
     const int innerLast = ByLine ? lastColumn(form) : lastLine(form);
+    const int outerRoom = ByLine ? roomLines(form) : lastColumn(form);
     std::string out;
-    out.reserve(static_cast<size_t>(outer.count) * std::max<size_t>(1, ctx.BosIsareti.size()));
+    out.reserve(addingSteps(outer, outerRoom) * std::max<size_t>(1, ctx.BosIsareti.size()));
     const StepPlan heldPlan(inner, 1, innerLast, 2);
     const StepPlan outsidePlan(inner, 1, 0, 2);
-    for (int64_t no = 0; no < outer.count; ++no) {
+    addingPlan(outer, outerRoom).run([&](int64_t no, bool) {
         const int o = outer.at(no);
         const bool outerHeld = o >= 1 && o <= outerLast;
         SingleAnswer unit(t);
@@ -350,7 +363,7 @@ std::string singleAnswers(const DecodeContext& ctx, const Form& form, int x1, in
             scanSingle(unit, level, t, cap, capOf, 1 + ni);
         });
         emit(out, unit, ctx, alpha);
-    }
+    });
     return out;
 }
 
@@ -385,18 +398,19 @@ std::string multiPerLine(const DecodeContext& ctx, const Form& form, int x1, int
     const NumericCap capOf(ctx);
     const Axis lines(x1, x2, 1);
     const Axis cols(y1, y2, s);
+    const StepPlan colPlan = addingPlan(cols, lastColumn(form));
     std::string out;
-    out.reserve(static_cast<size_t>(lines.count * (cols.count + static_cast<int64_t>(unitStart.size()))));
-    for (int64_t nx = 0; nx < lines.count; ++nx) {
+    out.reserve(addingSteps(lines, roomLines(form)) * (addingSteps(cols, lastColumn(form)) + unitStart.size()));
+    addingPlan(lines, roomLines(form)).run([&](int64_t nx, bool) {
         const int x = lines.at(nx);
         out += unitStart;
-        for (int64_t ny = 0; ny < cols.count; ++ny) {
+        colPlan.run([&](int64_t ny, bool) {
             if (markedMulti(form.level(x, cols.at(ny)), t, cap, capOf))
                 alpha.append(out, y1 == y2 ? roundDivEven(s + nx, s) : 1 + ny);
             else
                 out += ' ';
-        }
-    }
+        });
+    });
     return out;
 }
 
@@ -408,18 +422,19 @@ std::string multiPerColumn(const DecodeContext& ctx, const Form& form, int x1, i
     const NumericCap capOf(ctx);
     const Axis cols(y1, y2, 1);
     const Axis lines(x1, x2, 1);
+    const StepPlan linePlan = addingPlan(lines, roomLines(form));
     std::string out;
-    out.reserve(static_cast<size_t>(cols.count * (lines.count + static_cast<int64_t>(unitStart.size()))));
-    for (int64_t ny = 0; ny < cols.count; ++ny) {
+    out.reserve(addingSteps(cols, lastColumn(form)) * (addingSteps(lines, roomLines(form)) + unitStart.size()));
+    addingPlan(cols, lastColumn(form)).run([&](int64_t ny, bool) {
         const int y = cols.at(ny);
         out += unitStart;
-        for (int64_t nx = 0; nx < lines.count; ++nx) {
+        linePlan.run([&](int64_t nx, bool) {
             if (markedMulti(form.level(lines.at(nx), y), t, cap, capOf))
                 alpha.append(out, 1 + nx);
             else
                 out += ' ';
-        }
-    }
+        });
+    });
     return out;
 }
 

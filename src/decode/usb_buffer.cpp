@@ -20,15 +20,24 @@ constexpr AlphabetPrep kCokluPrep{false, DefaultWhen::SingleSpace, alphabet::kFi
 // The box scan: lines x1..x2 by 1, columns y1..y2 by s, the whole window numbered with
 // a line's columns first: k = 1 + (y - y1)/s + (x - x1) * (1 + (y2 - y1)/s), which
 // need not be whole when s does not divide the window's width.
-// With every outside step kept, the box is cut to kMaxAxisSteps a side; with two
-// kept per run it is scanned whole at the cost of its inside positions.
+// With every outside step kept (each adds to the text), the box visits the buffer's
+// room and kOutsideSteps beyond it a side; with two kept per run it is scanned whole
+// at the cost of its inside positions.
 template <typename F>
 void scanBox(const IsaretTamponu& marks, int x1, int x2, int y1, int y2, int s, int64_t keepOutside, F&& f)
 {
-    const int64_t limit = keepOutside == kAll ? kMaxAxisSteps : kUncut;
-    const Axis lines(x1, x2, 1, limit);
-    const Axis cols(y1, y2, s, limit);
+    const Axis lines(x1, x2, 1);
+    const Axis cols(y1, y2, s);
     const int64_t perLine = int64_t{s} + y2 - y1; // (1 + (y2 - y1)/s) * s
+    if (keepOutside == kAll) {
+        const StepPlan colPlan = addingPlan(cols, IsaretTamponu::kColumns);
+        addingPlan(lines, IsaretTamponu::kMaxLines).run([&](int64_t nx, bool) {
+            colPlan.run([&](int64_t ny, bool) {
+                f(marks.level(lines.at(nx), cols.at(ny)), roundDivEven(s + ny * s + nx * perLine, s));
+            });
+        });
+        return;
+    }
     forEachStep(lines, 1, marks.lineCount(), keepOutside, [&](int64_t nx, bool lineHeld) {
         const int x = lines.at(nx);
         forEachStep(cols, 1, lineHeld ? IsaretTamponu::kColumns : 0, keepOutside, [&](int64_t ny, bool held) {

@@ -55,7 +55,12 @@ CaptureHead captureHeadOf(const Program& p, int32_t deviceWord, const std::vecto
     return h;
 }
 
-std::filesystem::path captureNameOf(const std::string& DosyaAdi) { return std::filesystem::path(DosyaAdi + ".cap"); }
+std::filesystem::path captureNameOf(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path name = DosyaAdi;
+    name += ".cap";
+    return name;
+}
 
 void CaptureRecorder::start(const Program& p, bool append, Operator& op)
 {

@@ -23,7 +23,7 @@ SerialExchange exchangeOf(std::string_view command);
 CaptureHead captureHeadOf(const Program& p, int32_t deviceWord, const std::vector<std::string>& windows);
 
 // The capture's name beside a data file.
-std::filesystem::path captureNameOf(const std::string& DosyaAdi);
+std::filesystem::path captureNameOf(const std::filesystem::path& DosyaAdi);
 
 class CaptureRecorder {
 public:

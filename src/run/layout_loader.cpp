@@ -290,14 +290,6 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
 
 } // namespace
 
-bool isPlainLayoutName(std::string_view name)
-{
-    if (name.empty()) return false;
-    if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return false;
-    if (name.find("..") != std::string_view::npos) return false;
-    return !std::filesystem::path(name).is_absolute();
-}
-
 LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
                     const WindowHook& window)
 {
@@ -345,12 +337,13 @@ LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Oper
     return LoadResult::Loaded;
 }
 
-void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Text, Layout& layout,
+void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout,
                Operator& op)
 {
     op.clearPreview();
-    if (!isPlainLayoutName(combo1Text)) return;
-    auto bytes = readFile(folder / (combo1Text + ".fmt"));
+    const std::optional<std::filesystem::path> file = findLayoutFile(folder, name);
+    if (!file) return;
+    auto bytes = readFile(*file);
     if (!bytes) return;
     // A layout that the loader refuses is not drawn either.
     if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;

@@ -3,6 +3,7 @@
 // the main window's picture.
 #include "common/operator.h"
 #include "run/layout.h"
+#include "run/layout_files.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,18 +22,15 @@ using WindowHook = std::function<void(const std::string& Win, const std::string&
 LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
                     const WindowHook& window);
 
-// The preview of the layout named combo1Text in folder: clears the picture, reads
-// threshold and direction, fills OnizlemeAlani and draws the purple points through
-// op.plot (mirrored for "T"). Names that are not plain file names are ignored.
-void FmtOnizle(const std::filesystem::path& folder, const std::string& combo1Text, Layout& layout,
+// The preview of the layout named name (the layout box's text) in folder: clears the
+// picture, reads threshold and direction, fills OnizlemeAlani and draws the purple
+// points through op.plot (mirrored for "T"). The file is the one findLayoutFile gives;
+// names that are not plain file names are ignored.
+void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout,
                Operator& op);
 
 // Plots one field's cells from OnizlemeAlani in a colour (used by prompts and
 // validation highlights).
 void plotField(const Layout& layout, int field, Rgb colour, Operator& op);
-
-// A layout name usable as a file name in the program folder: no path separator ('/' or
-// '\\'), no "..", not absolute, not empty.
-bool isPlainLayoutName(std::string_view name);
 
 } // namespace tarvel

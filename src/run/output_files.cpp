@@ -69,7 +69,9 @@ std::optional<std::string> openBoth(const Program& p, OutputFiles& files, Record
 {
     std::optional<std::string> err = files.data.open(p.state.DosyaAdi, mode);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
-    if (tray && !err) err = files.error.open(p.state.DosyaAdi + ".hat", mode);
+    std::filesystem::path errorFile = p.state.DosyaAdi;
+    errorFile += ".hat";
+    if (tray && !err) err = files.error.open(errorFile, mode);
     showErrorCounter(op, tray);
     return err;
 }
@@ -83,7 +85,7 @@ struct ReadBack {
 // Reads an existing data file in large blocks: counts its lines, collects the kind "G"
 // values into the known-values list, and keeps the last line (only the last line's
 // values and counters survive the read-back, so only it is split in full).
-ReadBack readBack(Program& p, const std::string& path)
+ReadBack readBack(Program& p, const std::filesystem::path& path)
 {
     ReadBack rb;
     struct stat st{};
@@ -174,7 +176,7 @@ void splitIntoFields(Program& p, std::string_view line)
 
 } // namespace
 
-std::optional<std::string> RecordFile::open(const std::string& path, Mode mode)
+std::optional<std::string> RecordFile::open(const std::filesystem::path& path, Mode mode)
 {
     close();
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
@@ -237,7 +239,7 @@ size_t recordWidth(const Layout& layout, int field)
 void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(p.state.DosyaAdi), ec)) {
+    if (!std::filesystem::exists(p.state.DosyaAdi, ec)) {
         if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
             endProgram(op, files, 1, *err);
         p.state.KagitSayisi = 0;
@@ -337,11 +339,14 @@ void markUndecodedSheet(Program& p)
     // No field of this sheet was checked, so the faulty-windows list of the previous
     // sheet must not be shown for it.
     p.state.HataliPencereler.clear();
-    const std::string& mark = p.layout.HataIsareti;
-    const char c = mark.empty() ? '*' : mark[0];
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
-        if (kindLetter(p.layout, i) != 'Q')
-            p.tables.AlanDegeri.set(i, std::string(recordWidth(p.layout, i), c));
+        if (kindLetter(p.layout, i) != 'Q') p.tables.AlanDegeri.set(i, undecodedValue(p.layout, i));
+}
+
+std::string undecodedValue(const Layout& layout, int field)
+{
+    const std::string& mark = layout.HataIsareti;
+    return std::string(recordWidth(layout, field), mark.empty() ? '*' : mark[0]);
 }
 
 } // namespace tarvel

@@ -7,6 +7,7 @@
 #include "run/reader_link.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ public:
 
     enum class Mode { Replace, Append };
     // The error's description on failure.
-    std::optional<std::string> open(const std::string& path, Mode mode);
+    std::optional<std::string> open(const std::filesystem::path& path, Mode mode);
     std::optional<std::string> writeLine(std::string_view line);
     bool isOpen() const { return m_fd >= 0; }
     void close();
@@ -78,5 +79,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
 // becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values,
 // and no faulty window of the previous sheet is named for it.
 void markUndecodedSheet(Program& p);
+// The value of one such field: HataIsareti repeated to the field's KayitUzunlugu.
+std::string undecodedValue(const Layout& layout, int field);
 
 } // namespace tarvel

@@ -35,8 +35,10 @@ struct RunState {
     int32_t BeklemeSiniri = 1000;
     int16_t TikSayaci = 0;
     bool HamGoster = false;
-    std::string fmt_dosya;
-    std::string DosyaAdi;
+    // The layout file and the data file of the run: system names, the data file's whole
+    // (absolute) from the Read command on, so no file depends on the current folder.
+    std::filesystem::path fmt_dosya;
+    std::filesystem::path DosyaAdi;
 
     // Per sheet.
     bool KagitGecerli = true;

@@ -1,9 +1,11 @@
 #include "run/reading_run.h"
 
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
+#include "run/layout_files.h"
 #include "run/layout_loader.h"
 #include "run/output_files.h"
 #include "run/validation.h"
@@ -28,6 +30,8 @@ const char* const kNoCycle = "Bu ba\xF0lant\xFD i\xE7in okuma d\xF6ng\xFCs\xFC y
 
 bool isNanhaoOnUsb(const Settings& s) { return !s.isSekonic() && s.isUsb(); }
 
+// Every file of the run is opened by a whole path; the run still makes the program
+// folder current, as the reader maker's library may look for its own files there.
 void enterFolder(const Program& p)
 {
     if (p.folder.empty()) return;
@@ -35,9 +39,14 @@ void enterFolder(const Program& p)
     std::filesystem::current_path(p.folder, ec);
 }
 
-std::filesystem::path inFolder(const Program& p, const std::string& name)
+// A name made whole before the run changes the current folder: a relative one is
+// taken in the program folder.
+std::filesystem::path wholePath(const Program& p, const std::filesystem::path& name)
 {
-    return p.folder.empty() ? std::filesystem::path(name) : p.folder / name;
+    std::error_code ec;
+    const std::filesystem::path inFolder = name.is_absolute() || p.folder.empty() ? name : p.folder / name;
+    const std::filesystem::path whole = std::filesystem::absolute(inFolder, ec);
+    return whole.empty() ? inFolder : whole;
 }
 
 // Stopping on the stop request or the sheet limit.
@@ -101,13 +110,12 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
             link.Port_Kontrol();
         }
     }
-    enterFolder(p);
-    op.setText("Label13", titleStripText(s.DosyaAdi));
+    op.setText("Label13", titleStripText(nameText(s.DosyaAdi)));
 
     WindowHook hook;
     if (set.isSekonic() && set.isSerial())
         hook = [&link](const std::string& Win, const std::string& Tip) { link.Window(Win, Tip); };
-    if (FmtYukle(inFolder(p, s.fmt_dosya), p.layout, op, hook) == LoadResult::Refused)
+    if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused)
         return ReadResult::LayoutRefused;
 
     DosyalariAc(p, op, files);
@@ -157,11 +165,15 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
 
 } // namespace
 
-std::string withDataExtension(const std::string& path, const std::string& DosyaUzantisi)
+std::filesystem::path withDataExtension(const std::filesystem::path& path, const std::string& DosyaUzantisi)
 {
-    const std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    // Characters, not bytes: the name's text is Windows-1254, one byte a character.
+    const std::string text = nameText(path);
+    const std::string tail = text.size() >= 4 ? text.substr(text.size() - 4) : text;
     if (upper(tail) == "." + upper(DosyaUzantisi)) return path;
-    return path + "." + DosyaUzantisi;
+    std::filesystem::path out = path;
+    out += textName("." + DosyaUzantisi);
+    return out;
 }
 
 int32_t serialWaitLimit(const Settings& s)
@@ -201,8 +213,8 @@ ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
     return r;
 }
 
-ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::string& combo1Text,
-                       const std::optional<std::string>& chosenDataFile)
+ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::filesystem::path& layoutName,
+                       const std::optional<std::filesystem::path>& chosenDataFile)
 {
     Settings& set = p.settings;
     op.setRunning(true);
@@ -221,17 +233,18 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::st
         if (!link.serialPortOpen()) link.openSerialPort();
     }
 
-    p.state.fmt_dosya = combo1Text + ".fmt";
-    std::error_code ec;
     // A layout name is a file name in the program folder: anything else is missing.
-    if (!isPlainLayoutName(combo1Text) ||
-        !std::filesystem::is_regular_file(inFolder(p, p.state.fmt_dosya), ec)) {
+    const std::optional<std::filesystem::path> layoutFile = findLayoutFile(p.folder, layoutName);
+    if (!layoutFile) {
         op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
         op.setRunning(false);
         return ReadResult::LayoutMissing;
     }
+    std::error_code ec;
+    p.state.fmt_dosya = std::filesystem::absolute(*layoutFile, ec);
+    if (p.state.fmt_dosya.empty()) p.state.fmt_dosya = *layoutFile;
 
-    std::string chosen;
+    std::filesystem::path chosen;
     if (chosenDataFile) {
         chosen = *chosenDataFile;
     } else {
@@ -251,7 +264,7 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::st
         op.setRunning(false);
         return ReadResult::NoDataFile;
     }
-    p.state.DosyaAdi = withDataExtension(chosen, set.DosyaUzantisi);
+    p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
     return Reader(p, op, link);
 }
 

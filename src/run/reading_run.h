@@ -12,6 +12,7 @@
 #include "run/program.h"
 #include "run/reader_link.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,18 +26,22 @@ enum class ReadResult {
     RunEnded,       // a run took place and ended; idle
 };
 
-// The Read command. combo1Text is the layout box's text; chosenDataFile, when given,
-// stands for the open-file dialog's answer (the terminal's --data), otherwise the
-// operator is asked. The extension rule applies in both cases.
-ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::string& combo1Text,
-                       const std::optional<std::string>& chosenDataFile = std::nullopt);
+// The Read command. layoutName is the layout box's text as a system name (without
+// ".fmt"); its file is the one findLayoutFile gives. chosenDataFile, when given, stands
+// for the open-file dialog's answer (the terminal's --data), otherwise the operator is
+// asked. The extension rule applies in both cases; a relative name is taken in the
+// program folder, and a name not found is tried in its Windows-1254 form, so an old
+// data file is appended to rather than a new one started beside it.
+ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::filesystem::path& layoutName,
+                       const std::optional<std::filesystem::path>& chosenDataFile = std::nullopt);
 
 // Reader with state.fmt_dosya and state.DosyaAdi set: the run itself.
 ReadResult Reader(Program& p, Operator& op, ReaderLink& link);
 
 // The data file extension rule: "." + DosyaUzantisi is appended unless the path's last
-// four characters already are that, ignoring case.
-std::string withDataExtension(const std::string& path, const std::string& DosyaUzantisi);
+// four characters already are that, ignoring case. The extension is a Windows-1254 text
+// of the settings file; the path a system name.
+std::filesystem::path withDataExtension(const std::filesystem::path& path, const std::string& DosyaUzantisi);
 
 // BeklemeSiniri for the serial cycle: BeklemeSayisi with "38400", else 4.5 times it.
 int32_t serialWaitLimit(const Settings& s);

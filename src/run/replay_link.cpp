@@ -6,6 +6,7 @@
 #include "link/usb/usb_setup.h"
 #include "run/capture_link.h"
 #include "run/fixed_values.h"
+#include "run/layout_files.h"
 #include "run/layout_loader.h"
 #include "run/serial_cycle.h"
 #include "run/usb_cycle.h"
@@ -208,11 +209,10 @@ ReplaySettings::ReplaySettings(Settings& settings, const CaptureHead& head) : m_
     s.Barkod = head.barcode ? 1 : 0;
 }
 
-bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, const std::string& combo1Text)
+bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, const std::filesystem::path& layoutName)
 {
-    const std::filesystem::path file = (p.folder.empty() ? std::filesystem::path() : p.folder) / (combo1Text + ".fmt");
-    std::error_code ec;
-    if (!isPlainLayoutName(combo1Text) || !std::filesystem::is_regular_file(file, ec)) return true;
+    const std::optional<std::filesystem::path> file = findLayoutFile(p.folder, layoutName);
+    if (!file) return true;
 
     // The layout as the run will load it: over the slots the last one left.
     Layout layout = p.layout;
@@ -222,7 +222,7 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
     if (sendsWindows)
         hook = [&windows](const std::string& Win, const std::string& Tip) { windows.push_back(windowText(Win, Tip)); };
     ScriptedOperator quiet; // the run's own load says whatever the loader has to say
-    if (FmtYukle(file, layout, quiet, hook) == LoadResult::Refused) return true;
+    if (FmtYukle(*file, layout, quiet, hook) == LoadResult::Refused) return true;
 
     if (sendsWindows) {
         const size_t n = std::max(windows.size(), head.windows.size());

@@ -138,10 +138,10 @@ private:
     Settings m_saved;
 };
 
-// Whether the layout named combo1Text can be read from the capture: a USB capture needs
+// Whether the layout named layoutName (as Read finds its file) can be read from the capture: a USB capture needs
 // every line and face the layout asks for, a serial capture the same reading windows.
 // False after a message saying what is missing; true when the layout file is missing
 // (the Read command says so itself).
-bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, const std::string& combo1Text);
+bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, const std::filesystem::path& layoutName);
 
 } // namespace tarvel

@@ -202,7 +202,7 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
     const DecodeContext ctx = decodeContext(m_p);
     auto table = std::make_unique<IsaretTablosu>();
     table->fill(reply);
-    const int16_t t = static_cast<int16_t>(hexValue(l.KoyulukEsigi).value_or(0));
+    const int16_t t = thresholdValue(l.KoyulukEsigi);
     for (int i = 1; i <= l.AlanSayisi; ++i) {
         std::string value;
         if (kindLetter(l, i) == 'D') {

@@ -1,5 +1,6 @@
 #include "run/usb_cycle.h"
 
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
@@ -8,6 +9,7 @@
 #include "link/usb/usb_status.h"
 #include "run/decode_context.h"
 #include "run/fixed_values.h"
+#include "run/output_files.h"
 
 #include <algorithm>
 #include <ctime>
@@ -32,11 +34,13 @@ std::string localDateAndTime()
     return std::string(text, n);
 }
 
-// The threshold t: "&H" followed by KoyulukEsigi read as a hexadecimal number.
-int16_t threshold(const Layout& layout)
+// The lines of the buffer that OMR_GetMarks filled: it reports the lines the sheet has,
+// which may be more than were asked for; the lines beyond those asked still hold an
+// earlier face's levels and must read as 0.
+int32_t filledLines(int32_t asked, int32_t got, int32_t reported)
 {
-    const int32_t v = hexValue(layout.KoyulukEsigi).value_or(0);
-    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+    if (got == OmrApi::kNotReceived) return 0;
+    return std::min(std::max(asked, 0), reported);
 }
 
 // The second character of AlanTuru; empty when the code has one character.
@@ -100,7 +104,7 @@ SheetOutcome UsbCycle::readSheet()
     m_info.lines = L.CizgiSayisi;
     const int32_t got = m_api.OMR_GetMarks(0, m_info, m_marks.data(), m_marks.byteSize());
     // Marks that never came are no marks, not the previous sheet's.
-    m_marks.setLineCount(got == OmrApi::kNotReceived ? 0 : m_info.lines);
+    m_marks.setLineCount(filledLines(L.CizgiSayisi, got, m_info.lines));
     if (m_info.lines != L.CizgiSayisi) {
         const SheetOutcome outcome = timingLineCheck();
         if (outcome != SheetOutcome::Validate) return outcome;
@@ -128,7 +132,7 @@ SheetOutcome UsbCycle::readSheet()
         if (backRead) {
             m_info.lines = kBackLines;
             const int32_t back = m_api.OMR_GetMarks(1, m_info, m_marks.data(), m_marks.byteSize());
-            m_marks.setLineCount(back == OmrApi::kNotReceived ? 0 : m_info.lines);
+            m_marks.setLineCount(filledLines(kBackLines, back, m_info.lines));
         }
         if (backFields) {
             for (int i = L.ArkaYuzBasi; i <= L.AlanSayisi; ++i) {
@@ -190,7 +194,7 @@ void UsbCycle::decodeField(int i, bool backFace)
     const std::string& tip = L.Tip[i];
     if (tip.size() != 1) return;
     const DecodeContext ctx = decodeContext(m_p);
-    const int16_t t = threshold(L);
+    const int16_t t = thresholdValue(L.KoyulukEsigi);
     const std::string yx = yonuX(L, i);
     const std::string& harf = L.Harf[i];
     std::string value;
@@ -243,7 +247,12 @@ bool UsbCycle::barcodeAndLabels()
             if (text.size() < width) text.insert(0, width - text.size(), '0');
             else text.resize(width);
             const std::string trimmed = trim(text);
-            if (trimmed == std::string(width, '0')) return false;
+            if (trimmed == std::string(width, '0')) {
+                // The sheet goes to the error file with this field unread, never with
+                // the barcode of the sheet before.
+                p.tables.AlanDegeri.set(i, undecodedValue(L, i));
+                return false;
+            }
             p.tables.AlanDegeri.set(i, trimmed);
         }
         const std::string& harf = L.Harf[i];
@@ -262,8 +271,8 @@ SheetOutcome UsbCycle::beforeRecord()
     std::string text;
     if (set.SiraNo == 1) text = spacedNumber(s.BaskiSiraNo);
     if (set.DosyaAdiBas == 1) {
-        // The data file's name, without its folder.
-        const std::string name = std::filesystem::path(s.DosyaAdi).filename().string();
+        // The data file's name, without its folder, as the imprint's Windows-1254 text.
+        const std::string name = nameText(s.DosyaAdi.filename());
         text += " " + name.substr(0, std::min<size_t>(name.size(), 11));
     }
     if (s.KagitGecerli && set.Okundu == 1) text += " Sinav Okundu";

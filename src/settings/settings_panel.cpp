@@ -31,6 +31,9 @@ private:
 
 const QColor kPanelColour(0, 192, 192);
 const QColor kButtonColour(0, 255, 255);
+// Captions and boxes that a rule turned off: grey, as the platform draws them, and dark
+// enough to read on the panel and in a box (the separator locked to ";" stays legible).
+const QColor kDisabledText(96, 96, 96);
 
 QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
 std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
@@ -47,7 +50,12 @@ void paint(QWidget* w, const QColor& background)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Active, QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, Qt::black);
+    // A caption whose box is off is greyed like it: black text only while enabled.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
+    p.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledText);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

@@ -1,7 +1,7 @@
 // The layout list: filling, the stored selection, deletion and the preview.
 #include "window_fixture.h"
 
-#include "app/layout_list.h"
+#include "run/layout_files.h"
 #include "app/preview_picture.h"
 
 namespace tarvel::test {
@@ -47,19 +47,13 @@ TEST_F(WindowTest, DeleteAsksRemovesAndRefillsWithLayoutsOnly)
     combo()->setEditText("form1");
     EXPECT_GT(w.preview().drawnPoints(), 0);
 
+    // The listed name, in capitals, is the file form1.fmt for preview and deletion alike.
     combo()->setEditText("FORM1");
+    ASSERT_GT(w.preview().drawnPoints(), 0);
     answers = {Answer::Yes};
     button("Command5")->click();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "FORM1.fmt isimli dosya silinecek");
-    // On a case-sensitive file system FORM1.fmt is not form1.fmt: nothing is deleted.
-    const bool caseBlind = std::filesystem::exists(folder() / "FORM1.fmt");
-    EXPECT_EQ(std::filesystem::exists(folder() / "form1.fmt"), !caseBlind);
-
-    combo()->setEditText("form1");
-    ASSERT_GT(w.preview().drawnPoints(), 0);
-    answers = {Answer::Yes};
-    button("Command5")->click();
     EXPECT_FALSE(std::filesystem::exists(folder() / "form1.fmt"));
     EXPECT_EQ(items(combo()), (QStringList{"TEST"})) << "only .fmt names after a deletion";
     EXPECT_EQ(combo()->currentText(), "");

@@ -183,3 +183,83 @@ TEST_F(TarvelRun, SettingsLayoutIsTheDefaultAndAnswersComeFromStandardInput)
 }
 
 } // namespace
+
+namespace {
+
+// File names are the system's UTF-8: Turkish letters in the program folder, the data
+// file's folder and name; layouts whose names are not all capitals, read by the names
+// the list shows; an old Windows-1254 name appended to; a name the code page cannot hold.
+TEST_F(TarvelRun, NamesAreTheSystemsOwn)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    const fs::path turkishFolder = dir / "SINIFLAR_\xC3\x96\xC4\x9E"; // SINIFLAR_ÖĞ
+    fs::create_directories(turkishFolder);
+    writeFile(turkishFolder / "sekonic.ini", "2\r\n");
+    const std::string layout = "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n";
+    writeFile(turkishFolder / "form1.fmt", layout);
+    writeFile(turkishFolder / "Test.FMT", layout);
+    writeFile(turkishFolder / "\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt", layout); // ÖĞRENCİ.fmt
+    const fs::path desk = dir / "Masa\xC3\xBCst\xC3\xBC";                  // Masaüstü
+    fs::create_directories(desk);
+
+    struct Case {
+        std::string layoutName, data;
+    } cases[] = {
+        {"FORM1", "s\xC4\xB1nav1"},            // sınav1
+        {"TEST", "s\xC4\xB1nav2"},
+        {"\xC3\x96\xC4\x9ERENC\xC4\xB0", "\xC3\xB6\xC4\x9Frenci"}, // ÖĞRENCİ, öğrenci
+        {"form1", "\xE6\x97\xA5\xE6\x9C\xAC"}, // a name Windows-1254 cannot hold: 日本
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layoutName + " " + c.data);
+        const Result r = run("--folder 'SINIFLAR_\xC3\x96\xC4\x9E' --layout '" + c.layoutName +
+                                 "' --data 'Masa\xC3\xBCst\xC3\xBC/" + c.data + "'" + answers("n\n"),
+                             simulator("sheet\nfront\n.F..\n....\n"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
+        EXPECT_EQ(readFile(desk / (c.data + ".dat")), " A  \r\n") << "under exactly the name given";
+        EXPECT_TRUE(fs::exists(desk / (c.data + ".dat.cap"))) << "the capture beside it, under its name";
+    }
+    // Nothing but the four files the runs were given, each with its capture.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(desk))
+        if (e.path().extension() != ".cap") ++files;
+    EXPECT_EQ(files, 4);
+}
+
+TEST_F(TarvelRun, OldWindows1254DataFileIsFoundAndAppendedTo)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    const fs::path old = dir / "s\xFDnav1.dat"; // "sınav1.dat" as an old Windows program wrote it
+    writeFile(old, "BBBB\r\nCCCC\r\n");
+    const Result r = run("--folder program --layout L --data 's\xC4\xB1nav1'" + answers("e\nn\n"),
+                         simulator("sheet\nfront\n.F..\n....\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "sheets=1 records=3 errors=0\n");
+    EXPECT_NE(r.err.find("okutulan ka\xC4\x9F\xC4\xB1t say\xC4\xB1s\xC4\xB1 : 2"), std::string::npos);
+    EXPECT_EQ(readFile(old), "BBBB\r\nCCCC\r\n A  \r\n");
+    EXPECT_FALSE(fs::exists(dir / "s\xC4\xB1nav1.dat")) << "no second file beside the old one";
+}
+
+TEST_F(TarvelRun, RunStartedElsewhereWritesWhereItShould)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    // Started in a folder beside the program folder, with the program folder named by a
+    // relative path: the layout comes from the program folder, the data file lands
+    // relative to where tarvel-run was started, not in the program folder.
+    fs::create_directories(dir / "elsewhere" / "out");
+    writeFile(dir / "elsewhere" / "answers.txt", "n\n");
+    writeFile(dir / "elsewhere" / "deck.txt", "sheet\nfront\n.F..\n....\n");
+    const std::string cmd = "cd '" + (dir / "elsewhere").string() + "' && OMRAPI_SIM_DECK='" +
+                            (dir / "elsewhere" / "deck.txt").string() + "' '" +
+                            (binDir / "tarvel-run").string() +
+                            "' --folder ../program --layout l --data out/EXAM --answers answers.txt"
+                            " >/dev/null 2>&1 </dev/null";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    EXPECT_EQ(readFile(dir / "elsewhere" / "out" / "EXAM.dat"), " A  \r\n");
+    EXPECT_FALSE(fs::exists(folder / "out"));
+    EXPECT_FALSE(fs::exists(folder / "EXAM.dat"));
+}
+
+} // namespace

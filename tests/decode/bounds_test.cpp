@@ -53,8 +53,9 @@ TEST(Bounds, HugeWindowsStayBounded)
 {
     DecodeContext ctx = baseContext();
     const IsaretTamponu m = usbWith(2, 2, 9);
-    // One answer per unit: at most kMaxAxisSteps units.
-    EXPECT_EQ(USB_Ts_Coz(ctx, m, -32768, 32767, 1, 3, 3, "ABC", "", 0).size(), size_t{kMaxAxisSteps});
+    // One answer per unit: the buffer's room and kOutsideSteps either side of it.
+    EXPECT_EQ(USB_Ts_Coz(ctx, m, -32768, 32767, 1, 3, 3, "ABC", "", 0).size(),
+              size_t{IsaretTamponu::kMaxLines + 2 * kOutsideSteps});
     EXPECT_EQ(USB_Ts_Coz(ctx, m, 1, 30000, -32768, 32767, 3, "ABC", "", 0).substr(0, 2), "  ");
     // A box over everything still finds its one mark, far beyond the alphabet here,
     // so the answer is empty rather than blank.
@@ -64,10 +65,11 @@ TEST(Bounds, HugeWindowsStayBounded)
     // Multiple answers pad to the window's width, whatever the scan visits.
     EXPECT_EQ(USB_Hr_Coz_Coklu(ctx, m, 1, 1, 1, 30000, 3, "ABC", "").size(), size_t{29999});
     EXPECT_LE(USB_Ts_Coz_Coklu(ctx, m, -32768, 32767, -32768, 32767, 3, "ABC", "", 0).size(),
-              size_t{kMaxAxisSteps} * kMaxAxisSteps);
+              size_t{IsaretTamponu::kMaxLines + 2 * kOutsideSteps} *
+                  size_t{IsaretTamponu::kColumns + 2 * kOutsideSteps});
     // Field lengths are bounded too.
-    EXPECT_EQ(Kr_Coz(ctx, "30000", "K", "", "A", "").size(), size_t{kMaxAxisSteps});
-    EXPECT_EQ(Hr_Coz(ctx, "1e9", "H", "", "A", "").size(), size_t{kMaxAxisSteps});
+    EXPECT_EQ(Kr_Coz(ctx, "30000", "K", "", "A", "").size(), size_t{kMaxFieldSlots});
+    EXPECT_EQ(Hr_Coz(ctx, "1e9", "H", "", "A", "").size(), size_t{kMaxFieldSlots});
     EXPECT_EQ(Hr_Coz(ctx, "-5", "H", "19/", "A", ""), "");
 }
 
@@ -90,4 +92,33 @@ TEST(Bounds, NegativeThresholdOutsideMarks)
     // Two-level box: outside positions at the threshold fill the text with spaces.
     EXPECT_EQ(USB_Kutu_CozIkili(ctx, m, 100, 100, 1, 3, 0, "ABC", "", 0, 3), "   ");
     EXPECT_EQ(USB_Kutu_CozIkili(ctx, m, 100, 200, 1, 3, 0, "ABC", "", 0, 3), "***");
+}
+
+// A field that spans more lines or columns than a real sheet has, starting before the
+// raw form, is decoded to the end of what the form holds: no held line is cut.
+TEST(Bounds, FieldsBeyondTheFormAreDecodedWhole)
+{
+    const DecodeContext ctx = baseContext();
+    IsaretTamponu m;
+    m.setLineCount(IsaretTamponu::kMaxLines);
+    m.setLevel(256, 2, 9);
+    m.setLevel(1, 48, 9);
+    // Lines -9..256: ten lines before the buffer, then all its 256.
+    const std::string perLine = USB_Ts_Coz(ctx, m, -9, 256, 1, 3, 3, "ABC", "", 0);
+    ASSERT_EQ(perLine.size(), 266u);
+    EXPECT_EQ(perLine.back(), 'B');
+    EXPECT_EQ(USB_Ts_Coz_Coklu(ctx, m, -9, 256, 1, 3, 3, "ABC", "", 0).substr(265 * 3), " B ");
+    // Columns -299..48, one answer per column: the last is column 48's line 1 mark.
+    const std::string perColumn = USB_Hr_Coz(ctx, m, 1, 3, -299, 48, 3, "ABC", "", 0);
+    EXPECT_EQ(perColumn.back(), 'A');
+    EXPECT_EQ(perColumn.size(), size_t{kOutsideSteps + 48});
+
+    IsaretTablosu t;
+    t.setCell(116, 0, 9);
+    const std::string sr410 = SR410_Ts_Coz(ctx, t, -199, 117, 1, 2, 3, "AB", "", 0);
+    EXPECT_EQ(sr410.size(), size_t{kOutsideSteps + 117});
+    EXPECT_EQ(sr410.back(), 'A');
+    EXPECT_EQ(SR410_Ts_Coz_Coklu(ctx, t, -199, 117, 1, 2, 3, "AB", "", 0).substr(
+                  static_cast<size_t>(kOutsideSteps + 116) * 2),
+              "A ");
 }

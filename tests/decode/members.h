@@ -41,7 +41,7 @@ struct Member {
 
 inline int16_t threshold(const DecodeContext& ctx)
 {
-    return static_cast<int16_t>(hexValue(ctx.KoyulukEsigi).value_or(0));
+    return thresholdValue(ctx.KoyulukEsigi);
 }
 
 inline std::string fieldLineGroup(const std::vector<int>& levels)

@@ -354,6 +354,48 @@ TEST(LayoutName, PlainNamesOnly)
     }
 }
 
+// The one file a layout name stands for, as preview, Read and deletion take it.
+TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
+{
+    TempFolder dir;
+    dir.write("form1.fmt", "");
+    dir.write("Test.FMT", "");
+    dir.write("Tesu.fmt", "");
+    dir.write("\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt", "");   // ÖĞRENCİ.fmt
+    dir.write("\xD6\xD0RENC\xDD" "2.fmt", "");               // ÖĞRENCİ2.fmt by an older program
+    dir.write("notes.rtf", "");
+    fs::create_directory(dir.path() / "box.fmt");
+    struct Case {
+        std::string name;
+        std::string file; // empty: none
+    } cases[] = {
+        {"FORM1", "form1.fmt"},
+        {"form1", "form1.fmt"},
+        {"TEST", "Test.FMT"},
+        {"tEsT", "Test.FMT"},
+        {"\xC3\x96\xC4\x9ERENC\xC4\xB0", "\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt"},
+        {"\xC3\x96\xC4\x9ERENC\xC4\xB0" "2", "\xD6\xD0RENC\xDD" "2.fmt"},
+        {"\xC3\xB6\xC4\x9Frenci", ""}, // öğrenci: i becomes I, never İ
+        {"NOTES", ""},
+        {"box", ""},
+        {"../form1", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = findLayoutFile(dir.path(), c.name);
+        if (c.file.empty()) {
+            EXPECT_FALSE(found.has_value());
+        } else {
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(*found, dir.path() / c.file);
+        }
+    }
+    EXPECT_EQ(layoutNames(dir.path(), true),
+              (std::vector<std::string>{"FORM1", "TEST", "TESU", "\xC3\x96\xC4\x9ERENC\xC4\xB0",
+                                        "\xC3\x96\xC4\x9ERENC\xC4\xB0" "2", "NOTES"}));
+}
+
 class LayoutPreview : public ::testing::Test {
 protected:
     TempFolder dir;

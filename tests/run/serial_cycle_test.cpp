@@ -260,6 +260,32 @@ TEST_F(CycleFixture, Sr410DecodesFromTheMarkTable)
     EXPECT_EQ(value(4), "Q ");
 }
 
+// The threshold as both links read it: "&H" and the text, four digits a signed 16-bit
+// number, anything beyond 16 bits no number at all (t stays 0).
+struct ThresholdCase {
+    const char* KoyulukEsigi;
+    const char* unmarked; // a line without marks
+    const char* marked;   // a line with one mark of level 9
+};
+const ThresholdCase kThresholds[] = {
+    {"7FFF", " ", " "}, {"8000", "*", "B"}, {"FFFF", "*", "B"}, {"10000", " ", "B"}, {"18000", " ", "B"},
+};
+
+TEST_F(CycleFixture, Sr410ThresholdIsTheAmpersandHReading)
+{
+    p.settings.SR410 = 1;
+    field(1, "T", 1, 1, 1, 3, "ABC", "X", 1);
+    field(2, "T", 2, 2, 1, 3, "ABC", "X", 1);
+    answers["\x10" "ED001013\r"] = "19\r\r";
+    for (const ThresholdCase& c : kThresholds) {
+        SCOPED_TRACE(c.KoyulukEsigi);
+        p.layout.KoyulukEsigi = c.KoyulukEsigi;
+        EXPECT_EQ(read(), SheetOutcome::Validate);
+        EXPECT_EQ(value(1), c.marked);
+        EXPECT_EQ(value(2), c.unmarked);
+    }
+}
+
 TEST_F(CycleFixture, NanhaoSendsNoStatusCommand)
 {
     p.settings.OkuyucuMarka = "Nanhao";

@@ -339,6 +339,51 @@ TEST_F(UsbCycleBack, WithTheSensorAndDoubleSidedPaperTheBackFaceIsRead)
     EXPECT_EQ(calls(), expected);
 }
 
+TEST_F(UsbCycleTest, LinesBeyondThoseAskedForReadZero)
+{
+    // The library reports the lines the sheet has, which may be more than were asked
+    // for: the back face is asked for 154, and its lines beyond that still hold the
+    // front face's levels, which must not be read as the back face's marks.
+    p.layout.CizgiSayisi = 200;
+    p.state.ArkaSensorVar = true;
+    p.settings.CiftYuzluMakine = p.settings.CiftYuzluKagit = 1;
+    const int front = addField(180, 180, 1, 3, "T", "ABC", "X", 1);
+    const int back = addField(180, 180, 1, 3, "T", "ABC", "X", 1);
+    const int backInside = addField(150, 150, 1, 3, "T", "ABC", "X", 1);
+    p.layout.ArkaYuzBasi = back;
+    start("sheet\nfront\n" + face(200, {{180, 2}}) + "back\n" + face(200, {{150, 3}}));
+    EXPECT_EQ(read(), SheetOutcome::Validate);
+    EXPECT_EQ(value(front), "B");
+    EXPECT_EQ(value(back), " ");
+    EXPECT_EQ(value(backInside), "C");
+    EXPECT_TRUE(called("OMR_GetMarks 1 {0 154 48} [7392]"));
+}
+
+TEST_F(UsbCycleTest, ThresholdIsTheAmpersandHReading)
+{
+    // As the serial link reads it: four digits a signed 16-bit number, anything beyond
+    // 16 bits no number (t stays 0), never clamped.
+    const struct {
+        const char* KoyulukEsigi;
+        const char* unmarked;
+        const char* marked;
+    } cases[] = {
+        {"7FFF", " ", " "}, {"8000", "*", "B"}, {"FFFF", "*", "B"}, {"10000", " ", "B"}, {"18000", " ", "B"},
+    };
+    const int marked = addField(1, 1, 1, 3, "T", "ABC", "X", 1);
+    const int unmarked = addField(2, 2, 1, 3, "T", "ABC", "X", 1);
+    std::string deck;
+    for (size_t i = 0; i < std::size(cases); ++i) deck += "sheet\n" + face(12, {{1, 2}});
+    start(deck);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.KoyulukEsigi);
+        p.layout.KoyulukEsigi = c.KoyulukEsigi;
+        EXPECT_EQ(read(), SheetOutcome::Validate);
+        EXPECT_EQ(value(marked), c.marked);
+        EXPECT_EQ(value(unmarked), c.unmarked);
+    }
+}
+
 TEST_F(UsbCycleBack, WithTheSensorAndSingleSidedPaperTheBackFieldsHoldNothing)
 {
     p.state.ArkaSensorVar = true;
@@ -405,6 +450,7 @@ TEST_P(UsbCycleBarcode, BarcodeText)
     p.settings.Barkod = c.Barkod;
     const int code = addField(1, 1, 1, 1, "K", "", "A", 8);
     const int later = addField(1, 1, 1, 2, "T", "Evet~Hay\xFDr~", "X", 1);
+    p.tables.AlanDegeri.set(code, "87654321"); // the sheet before's barcode
     std::string deck = "sheet\n";
     if (c.barcodeLine) deck += std::string("barcode ") + c.barcodeLine + "\n";
     start(deck + face(12, {{1, 1}}));
@@ -417,6 +463,8 @@ TEST_P(UsbCycleBarcode, BarcodeText)
         EXPECT_FALSE(p.state.KagitGecerli);
         EXPECT_TRUE(p.state.fieldsDecoded);
         EXPECT_EQ(value(later), "A"); // later fields are not expanded
+        // The barcode that made the sheet faulty is written as an unread field.
+        EXPECT_EQ(value(code), "********");
     }
     EXPECT_EQ(called("OMR_GetBarcodeData 1 {\"e\"} 8 [8]"), c.Barkod == 1);
     EXPECT_EQ(called("OMR_GetBarcodeInfo 1 1"), c.Barkod == 1);
@@ -522,6 +570,18 @@ TEST_F(UsbCycleTest, NoImprintWithoutThePrinterSetting)
     EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(p.state.BaskiSiraNo, 1);
+}
+
+TEST_F(UsbCycleTest, ImprintedFileNameIsItsWindows1254Text)
+{
+    // The name on disk is UTF-8; the imprint takes its first eleven characters, each
+    // one Windows-1254 byte, never a cut UTF-8 sequence.
+    p.settings.YaziciKullan = 1;
+    p.settings.DosyaAdiBas = 1;
+    p.state.DosyaAdi = "/veri/\xC3\x96\xC4\x9Frenci_s\xC4\xB1nav\xC4\xB1.dat"; // Öğrenci_sınavı.dat
+    start("");
+    EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
+    EXPECT_EQ(cycle->lastImprint().substr(0, 13), " \xD6\xF0renci_s\xFDn ");
 }
 
 TEST_F(UsbCycleTest, ImprintNumbersFollowOneAnother)

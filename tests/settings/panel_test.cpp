@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -170,6 +172,46 @@ TEST_F(PanelTest, SeparatorBoxIsEnabledAfterOpeningWithDatAndTheBoxCleared)
     EXPECT_TRUE(child("Text10")->isEnabled());
     child<QCheckBox>("Check9")->click();
     EXPECT_FALSE(child("Text10")->isEnabled());
+}
+
+// The darkest pixel of a widget as drawn: its text, for a caption.
+int darkest(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    int least = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+    return least;
+}
+
+TEST_F(PanelTest, CaptionsOfBoxesTurnedOffAreGreyedAndTheLockedSeparatorReads)
+{
+    make();
+    type("Text1", "csv");
+    // "Üst Sınır" under the density rule, "Kullanılsın" under the CSV rule: drawn grey
+    // like their boxes, black once the rule turns them on.
+    QWidget* label7 = child("Label7");
+    ASSERT_FALSE(label7->isEnabled());
+    const int greyed = darkest(label7);
+    EXPECT_GT(greyed, 60) << "a disabled caption is not drawn black";
+    EXPECT_LT(greyed, 160) << "nor so light that it cannot be read";
+    for (const char* caption : {"Label7", "Check9"}) {
+        SCOPED_TRACE(caption);
+        const QPalette p = child(caption)->palette();
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::WindowText),
+                  child("Text10")->palette().color(QPalette::Disabled, QPalette::Text));
+        EXPECT_EQ(p.color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
+    }
+    child<QCheckBox>("Check1")->click();
+    EXPECT_LT(darkest(label7), 40);
+
+    // The separator locked to ";" is still legible in its box.
+    auto* text10 = child<QLineEdit>("Text10");
+    ASSERT_FALSE(text10->isEnabled());
+    const QPalette p = text10->palette();
+    EXPECT_GT(std::abs(qGray(p.color(QPalette::Disabled, QPalette::Base).rgb()) -
+                       qGray(p.color(QPalette::Disabled, QPalette::Text).rgb())),
+              100);
 }
 
 TEST_F(PanelTest, DensityRuleEnablesTheCap)
