@@ -143,9 +143,9 @@ RecordingSerialPort::RecordingSerialPort(SerialPort& port, CaptureRecorder& reco
 {
 }
 
-void RecordingSerialPort::sheetStarts()
+void RecordingSerialPort::sheetStarts(bool unprompted)
 {
-    m_kind = SerialExchange::Status;
+    m_kind = unprompted ? SerialExchange::Status : SerialExchange::Other;
     m_fresh = true;
 }
 

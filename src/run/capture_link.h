@@ -78,8 +78,9 @@ class RecordingSerialPort : public SerialPort {
 public:
     RecordingSerialPort(SerialPort& port, CaptureRecorder& recorder);
 
-    // A new sheet's bytes start here (before a Nanhao reader's unasked status).
-    void sheetStarts();
+    // A new sheet's bytes start here. A reader that sends its status unasked (Nanhao)
+    // sends it first; for the others bytes before the first command are leftovers.
+    void sheetStarts(bool unprompted);
 
     void setPortNumber(int n) override { m_port.setPortNumber(n); }
     int portNumber() const override { return m_port.portNumber(); }

@@ -115,8 +115,10 @@ void ReplaySerialPort::nextSheet()
 void ReplaySerialPort::deliver(SerialExchange kind)
 {
     if (!m_sheet) {
-        // Past the last sheet the reader reports an empty hopper.
-        if (kind == SerialExchange::Status) m_in += m_source.head().duplexMachine ? "BB" : "B";
+        // Past the last sheet a Sekonic reader answers "?" with its empty-hopper status;
+        // a Nanhao reader sends nothing more.
+        const CaptureHead& h = m_source.head();
+        if (kind == SerialExchange::Status && !h.nanhao) m_in += h.duplexMachine ? "BB" : "B";
         return;
     }
     for (size_t k = 0; k < m_used.size(); ++k) {

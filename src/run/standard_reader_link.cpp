@@ -53,13 +53,13 @@ std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle()
 void StandardReaderLink::startCapture(bool append)
 {
     m_recorder.start(m_p, append, m_op);
-    m_recordingPort.sheetStarts();
+    m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
 }
 
 void StandardReaderLink::sheetRead()
 {
     m_recorder.sheetRead(m_op);
-    m_recordingPort.sheetStarts();
+    m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
 }
 
 void StandardReaderLink::endCapture() { m_recorder.stop(); }
