@@ -91,24 +91,14 @@ int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, cons
 }
 
 // The run with the capture's sheets standing for the reader and its reading facts for
-// the settings. A capture that cannot be read, a layout it cannot serve, or a data
-// file that is the capture itself is refused before the run starts.
+// the settings. A capture that cannot be read or a layout it cannot serve is refused
+// before the run starts (and a data file that is the capture itself by the link).
 int replay(tarvel::Program& p, tarvel::Operator& op, const std::filesystem::path& capture,
            const std::filesystem::path& layout, const std::optional<std::filesystem::path>& data)
 {
     tarvel::ReplayReaderLink link(p, op, capture);
     if (!link.open()) return kUsage;
     const tarvel::ReplaySettings facts(p.settings, link.head());
-    if (data) {
-        std::error_code ec;
-        const std::filesystem::path out = tarvel::withDataExtension(*data, p.settings.DosyaUzantisi);
-        for (const std::string suffix : {"", ".hat"}) {
-            if (std::filesystem::equivalent(capture, out.string() + suffix, ec)) {
-                std::cerr << "tarvel-run: the data file would overwrite the capture being read\n";
-                return kUsage;
-            }
-        }
-    }
     if (!tarvel::replayLayoutFits(p, op, link.head(), layout)) return kUsage;
     return run(p, op, link, layout, data);
 }

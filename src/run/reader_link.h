@@ -5,6 +5,7 @@
 // a link only carries the call out.
 #include "run/sheet_cycle.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ public:
     // open (append: the data file is continued), each sheet handed over before its
     // record (and after a sheet that gets none), closed at every end of the run. A link
     // that keeps no capture does nothing.
+    // True, after the link's own message, when a run must not write this data file or
+    // its error file (a replay never writes over the capture it reads).
+    virtual bool refusesDataFile(const std::filesystem::path& /*DosyaAdi*/) { return false; }
     virtual void startCapture(bool /*append*/) {}
     virtual void sheetRead() {}
     virtual void endCapture() {}

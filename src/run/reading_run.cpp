@@ -265,6 +265,10 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         return ReadResult::NoDataFile;
     }
     p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
+    if (link.refusesDataFile(p.state.DosyaAdi)) {
+        op.setRunning(false);
+        return ReadResult::NoDataFile;
+    }
     return Reader(p, op, link);
 }
 

@@ -177,7 +177,7 @@ bool ReplaySerialPort::waitForBytes(int ms)
 }
 
 ReplayReaderLink::ReplayReaderLink(Program& p, Operator& op, std::filesystem::path capture)
-    : m_p(p), m_op(op), m_source(op, std::move(capture)), m_api(m_source), m_port(m_source),
+    : m_p(p), m_op(op), m_capture(capture), m_source(op, std::move(capture)), m_api(m_source), m_port(m_source),
       m_serial(m_port, op, p.settings, [] {})
 {
 }
@@ -196,6 +196,20 @@ std::unique_ptr<SheetCycle> ReplayReaderLink::makeSheetCycle()
         return std::make_unique<UsbCycle>(m_p, m_op, m_api, UsbCycle::Options{});
     }
     return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
+}
+
+bool ReplayReaderLink::refusesDataFile(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path error = DosyaAdi;
+    error += ".hat";
+    std::error_code ec;
+    for (const std::filesystem::path& out : {DosyaAdi, error}) {
+        if (!std::filesystem::equivalent(m_capture, out, ec)) continue;
+        m_op.message(text("Veri dosyası, okunan okuma kaydının kendisi olamaz: ") + displayName(out),
+                     Icon::Exclamation);
+        return true;
+    }
+    return false;
 }
 
 ReplaySettings::ReplaySettings(Settings& settings, const CaptureHead& head) : m_settings(settings), m_saved(settings)

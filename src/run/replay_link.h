@@ -114,10 +114,12 @@ public:
     void OMR_MoveHopper(int) override {}
     void setUpBarcode() override {}
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
+    bool refusesDataFile(const std::filesystem::path& DosyaAdi) override;
 
 private:
     Program& m_p;
     Operator& m_op;
+    std::filesystem::path m_capture;
     ReplaySource m_source;
     ReplayOmrApi m_api;
     ReplaySerialPort m_port;

@@ -242,6 +242,7 @@ TEST_F(Replay, DamagedOrCutCaptureReplaysTheSheetsBeforeTheDamage)
     writeFile(dir / "K.dat", cap);
     const Result self = run("--layout GOOD --data K --replay K.dat", "");
     EXPECT_EQ(self.status, 2);
+    EXPECT_NE(self.err.find("okuma kayd\xC4\xB1n\xC4\xB1n kendisi olamaz"), std::string::npos) << self.err;
     EXPECT_EQ(readFile(dir / "K.dat"), cap);
 }
 
