@@ -128,7 +128,7 @@ void BM_QuietWait(benchmark::State& state)
     for (auto _ : state) {
         const double c0 = cpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        cycle.quietWait();
+        benchmark::DoNotOptimize(cycle.receiveReply(0));
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu += cpuSeconds() - c0;
     }

@@ -1,5 +1,6 @@
 // tarvel-reader-sim: a serial optical mark reader on a pseudo-terminal, played from a
 // deck. See --help and README.md.
+#include "sim/reader_sim_line.h"
 #include "sim/reader_sim_protocol.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void onSignal(int)
 
 const char* kUsage =
     "usage: tarvel-reader-sim --deck FILE --link PATH [--duplex] [--unprompted] [--log FILE]\n"
-    "                         [--window TEXT]... [fault options]\n"
+    "                         [--window TEXT]... [timing options] [fault options]\n"
     "\n"
     "Creates a pseudo-terminal, makes PATH a symbolic link to it and answers the serial\n"
     "reader's command protocol from the sheets of the deck until SIGTERM or SIGINT,\n"
@@ -48,13 +49,20 @@ const char* kUsage =
     "                   usual quiet wait, so that it never joins the reply)\n"
     "  --window TEXT    a window the reader keeps from its own set-up (\"/\" in front: back\n"
     "                   face); 12 digits and the mode, e.g. 010501010501112\n"
+    "Timing options (all off by default: answers go out at once):\n"
+    "  --baud N         every byte takes 10 bits at N baud on the line, both ways\n"
+    "  --feed-ms N      N ms from \"?\" to the status, as the reader feeds the sheet\n"
+    "  --packet-ms N    the bytes to the program are handed over in packets, N ms after\n"
+    "                   the first byte a packet holds, as a USB serial adapter does\n"
+    "  --line-pause MS  a pause of MS ms after every line of a data reply\n"
     "Fault options (N: the sheet's number from 1):\n"
     "  --no-ack         the reset (CAN) gets no answer\n"
     "  --garbage N      sheet N's status is answered with garbage bytes\n"
     "  --cut N:K        sheet N's front data stops after K bytes\n"
     "  --slow N:MS      sheet N's front data comes one byte every MS milliseconds\n"
     "  --close N:K      after K bytes of sheet N's front data the link closes and the\n"
-    "                   simulator ends\n";
+    "                   simulator ends\n"
+    "  --extra-line     every DLE R* reply has one line more than the stored windows\n";
 
 bool pairArg(const std::string& s, int& a, int& b)
 {
@@ -73,8 +81,28 @@ struct Pending {
     Clock::time_point notBefore;
     std::string bytes;
     int perByteMs = 0;
+    int linePauseMs = 0;
     bool closeAfter = false;
 };
+
+int nonNegative(const std::string& option, const std::string& text)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 10'000'000) {
+        std::cerr << "tarvel-reader-sim: " << option << " takes a whole number of 0 or more\n";
+        std::exit(2);
+    }
+    return static_cast<int>(v);
+}
+
+// Milliseconds from now until t, rounded up, for poll(); 0 when t has come.
+int msUntil(Clock::time_point t)
+{
+    const auto left = t - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
 
 } // namespace
 
@@ -83,8 +111,10 @@ int main(int argc, char** argv)
     std::string deckPath, linkPath, logPath;
     bool duplex = false, unprompted = false;
     int statusDelayMs = 1500;
+    int baud = 0, packetMs = 0;
     std::vector<std::string> windows;
     tarvel::sim::SimFaults faults;
+    tarvel::sim::SimTiming timing;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -104,6 +134,11 @@ int main(int argc, char** argv)
         else if (a == "--unprompted") unprompted = true;
         else if (a == "--window") windows.push_back(value());
         else if (a == "--status-delay") statusDelayMs = std::atoi(value().c_str());
+        else if (a == "--baud") baud = nonNegative(a, value());
+        else if (a == "--feed-ms") timing.feedMs = nonNegative(a, value());
+        else if (a == "--packet-ms") packetMs = nonNegative(a, value());
+        else if (a == "--line-pause") timing.linePauseMs = nonNegative(a, value());
+        else if (a == "--extra-line") faults.extraLine = true;
         else if (a == "--no-ack") faults.noAck = true;
         else if (a == "--garbage") faults.garbageSheet = std::atoi(value().c_str());
         else if (a == "--cut" || a == "--slow" || a == "--close") {
@@ -187,44 +222,69 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    tarvel::sim::ReaderSim sim(std::move(*deck), duplex, unprompted, faults, statusDelayMs);
+    tarvel::sim::ReaderSim sim(std::move(*deck), duplex, unprompted, faults, statusDelayMs, timing);
     for (const auto& w : windows) sim.preloadWindow(w);
 
+    // Answers wait in `out` until they are due, then go on the line, which times their
+    // bytes (and the program's) and hands them over; `backlog` holds what the
+    // pseudo-terminal could not take yet.
     std::deque<Pending> out;
+    tarvel::sim::SimLine line(baud, packetMs);
+    std::string backlog;
     Clock::time_point nextByte = Clock::now();
     auto queue = [&](std::vector<tarvel::sim::ReaderSim::Output> answers) {
         for (auto& o : answers)
             out.push_back({Clock::now() + std::chrono::milliseconds(o.delayMs), std::move(o.bytes), o.perByteMs,
-                           o.closeAfter});
+                           o.linePauseMs, o.closeAfter});
         for (const auto& note : sim.takeNotes()) std::cerr << "tarvel-reader-sim: " << note << "\n";
     };
     queue(sim.start());
 
-    bool closing = false;
-    while (!g_stop && !closing) {
-        // Send what is due: whole answers at once, slow ones a byte at a time.
+    bool closing = false; // the link closes once the backlog is out
+    while (!g_stop) {
+        // Put on the line what is due: whole answers at once, slow ones a byte at a time,
+        // paused ones a line at a time.
         while (!out.empty() && Clock::now() >= std::max(nextByte, out.front().notBefore)) {
             Pending& p = out.front();
             if (!p.bytes.empty()) {
-                const size_t n = p.perByteMs > 0 ? 1 : p.bytes.size();
-                const ssize_t w = write(master, p.bytes.data(), n);
-                if (w < 0 && errno == EAGAIN) break;
-                if (w > 0) p.bytes.erase(0, static_cast<size_t>(w));
+                size_t n = p.bytes.size();
+                if (p.perByteMs > 0) {
+                    n = 1;
+                } else if (p.linePauseMs > 0) {
+                    const size_t cr = p.bytes.find('\r');
+                    if (cr != std::string::npos) n = cr + 1;
+                }
+                line.fromReader(p.bytes.substr(0, n), Clock::now());
+                p.bytes.erase(0, n);
                 if (p.perByteMs > 0) nextByte = Clock::now() + std::chrono::milliseconds(p.perByteMs);
+                else if (p.linePauseMs > 0 && !p.bytes.empty())
+                    nextByte = Clock::now() + std::chrono::milliseconds(p.linePauseMs);
             }
             if (p.bytes.empty()) {
-                closing = p.closeAfter;
+                if (p.closeAfter) line.fromReader({}, Clock::now(), true);
                 out.pop_front();
-                if (closing) break;
             }
         }
-        if (closing) break;
-        int timeout = -1;
-        if (!out.empty()) {
-            const auto due = std::max(nextByte, out.front().notBefore);
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count();
-            timeout = static_cast<int>(std::max<long long>(wait, 1));
+        // Hand over what has come through the line.
+        backlog += line.toProgram(Clock::now(), closing);
+        while (!backlog.empty()) {
+            const ssize_t w = write(master, backlog.data(), backlog.size());
+            if (w <= 0) break;
+            backlog.erase(0, static_cast<size_t>(w));
         }
+        if (closing && backlog.empty()) break;
+        // The program's bytes that have crossed the line reach the reader.
+        const std::string arrived = line.atReader(Clock::now());
+        if (!arrived.empty()) {
+            queue(sim.receive(arrived));
+            continue;
+        }
+
+        int timeout = -1;
+        auto sooner = [&](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
+        if (!out.empty()) sooner(msUntil(std::max(nextByte, out.front().notBefore)));
+        if (auto due = line.nextDue()) sooner(msUntil(*due));
+        if (!backlog.empty()) sooner(1);
         pollfd pfd{master, POLLIN, 0};
         const int r = poll(&pfd, 1, timeout);
         if (r < 0) {
@@ -240,7 +300,7 @@ int main(int argc, char** argv)
             for (unsigned char c : got) std::fputs(tarvel::sim::logByte(c).c_str(), log);
             std::fflush(log);
         }
-        queue(sim.receive(got));
+        line.fromProgram(got, Clock::now());
     }
 
     unlink(linkPath.c_str());

@@ -98,9 +98,10 @@ std::string logByte(unsigned char c)
     return std::string(1, static_cast<char>(c));
 }
 
-ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs)
+ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs,
+                     SimTiming timing)
     : m_deck(std::move(deck)), m_duplex(duplex), m_unprompted(unprompted), m_statusDelayMs(statusDelayMs),
-      m_faults(faults)
+      m_faults(faults), m_timing(timing)
 {
 }
 
@@ -151,6 +152,7 @@ std::vector<ReaderSim::Output> ReaderSim::start()
 ReaderSim::Output ReaderSim::dataReply(std::string reply)
 {
     Output out{std::move(reply)};
+    out.linePauseMs = m_timing.linePauseMs;
     if (m_sheet == m_faults.cutSheet) out.bytes.resize(std::min(out.bytes.size(), static_cast<size_t>(m_faults.cutBytes)));
     if (m_sheet == m_faults.slowSheet) out.perByteMs = m_faults.slowMs;
     if (m_sheet == m_faults.closeSheet) {
@@ -202,7 +204,9 @@ std::vector<ReaderSim::Output> ReaderSim::command(const std::string& c)
     } else if (c == "?") {
         if (!m_unprompted) {
             if (m_sheet <= static_cast<int>(m_deck.sheets.size())) ++m_sheet;
-            out.push_back({statusOf(m_sheet)});
+            Output status{statusOf(m_sheet)};
+            status.delayMs = m_timing.feedMs;
+            out.push_back(status);
         }
     } else if (c == std::string{ENQ, 'T'}) {
         char buf[16];
@@ -214,7 +218,10 @@ std::vector<ReaderSim::Output> ReaderSim::command(const std::string& c)
         std::string reply;
         if (sheet)
             for (const auto& w : back ? m_back : m_front) reply += fieldLine(*sheet, back, w) + CR;
-        out.push_back(back ? Output{reply} : dataReply(reply));
+        if (sheet && m_faults.extraLine) reply += std::string("19/") + CR;
+        Output data = back ? Output{reply} : dataReply(reply);
+        data.linePauseMs = m_timing.linePauseMs;
+        out.push_back(data);
         if (back || m_back.empty()) nextUnprompted();
     } else if (c.rfind(std::string{DLE} + "ED001", 0) == 0) {
         out.push_back(dataReply(sheet ? sr410Reply(*sheet) : std::string()));

@@ -38,6 +38,13 @@ struct SimFaults {
     int slowSheet = 0, slowMs = 0;        // that sheet's front data, one byte every ms
     int closeSheet = 0, closeBytes = 0;   // after n bytes of that sheet's front data the
                                           // link closes
+    bool extraLine = false;               // every field-line reply has one line too many
+};
+
+// How the reader takes its time (all 0: at once).
+struct SimTiming {
+    int feedMs = 0;      // from "?" to the status: the feed of the sheet
+    int linePauseMs = 0; // a pause after every line of a data reply
 };
 
 inline constexpr const char* kGarbage = "\x7f#\x15";
@@ -46,7 +53,8 @@ class ReaderSim {
 public:
     // statusDelayMs: with unprompted, how long after a sheet's data request the next
     // sheet's status follows (the reader feeding it), so that it never joins the reply.
-    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs = 0);
+    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs = 0,
+              SimTiming timing = {});
 
     // Windows a reader keeps from its own set-up (for makers that are sent none).
     void preloadWindow(const std::string& text);
@@ -54,6 +62,7 @@ public:
     struct Output {
         std::string bytes;
         int perByteMs = 0;  // > 0: sent one byte at a time
+        int linePauseMs = 0; // > 0: a pause after each CR
         bool closeAfter = false; // the link closes after these bytes
         int delayMs = 0;         // sent this long after the bytes before it
     };
@@ -77,6 +86,7 @@ private:
     bool m_unprompted;
     int m_statusDelayMs;
     SimFaults m_faults;
+    SimTiming m_timing;
     std::string m_pending; // bytes of the command being received
     int m_sheet = 0;       // 1-based sheet in hand; 0 before the first
     enum class Head { None, Front, Back } m_head = Head::None;

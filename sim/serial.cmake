@@ -1,5 +1,6 @@
 # tarvel-reader-sim: the serial reader simulator on a pseudo-terminal.
-add_library(tarvel_reader_sim_protocol STATIC ${CMAKE_CURRENT_SOURCE_DIR}/reader_sim_protocol.cpp)
+add_library(tarvel_reader_sim_protocol STATIC ${CMAKE_CURRENT_SOURCE_DIR}/reader_sim_protocol.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/reader_sim_line.cpp)
 target_include_directories(tarvel_reader_sim_protocol PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tarvel_reader_sim_protocol PUBLIC tarvel_deck PRIVATE tarvel_warnings)
 

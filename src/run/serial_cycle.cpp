@@ -8,6 +8,7 @@
 #include "run/decode_context.h"
 #include "run/fixed_values.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -16,8 +17,13 @@ namespace tarvel {
 namespace {
 
 constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlar\xFDn\xFD kontrol edin";
-// Our own first line for a reply that stopped in the middle of a line.
+// Our own first lines for a reply that stopped short and for a reader that went away.
 constexpr const char* kEksikCevap = "Okuyucunun cevab\xFD eksik geldi.";
+constexpr const char* kBaglantiKesildi = "Okuyucuyla ba\xF0lant\xFD kesildi.";
+constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
+// Far beyond any real reply (500 windows of 99 lines of 48 marks are under 5 MB): a
+// reader that sends without end is stopped here instead of holding the run for ever.
+constexpr size_t kMaxReplyBytes = size_t{8} << 20;
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
 constexpr int kSliceMs = 50;
 
@@ -31,6 +37,11 @@ std::string directionDigit(const Layout& l, int i)
 bool hasLabels(const Layout& l, int i)
 {
     return l.Harf[i].find('~') != std::string::npos;
+}
+
+int lineCount(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR));
 }
 
 } // namespace
@@ -53,6 +64,28 @@ bool SerialCycle::statusAccepted(std::string_view status, bool duplexMachine, bo
     return status == "40" || status == "@0" || status == "@B";
 }
 
+std::chrono::milliseconds SerialCycle::shortSilence(int baud)
+{
+    // USB serial adapters hand over what they hold every 16 ms; a reply's next packet
+    // then comes 16 ms after the last, and four byte times (10 bits each) cover a byte
+    // still on the wire and the system's own delivery. 18 ms at 38400 baud.
+    constexpr int kAdapterPeriodUs = 16000;
+    const int byteUs = 10 * 1000000 / std::max(baud, 1);
+    return std::chrono::milliseconds((kAdapterPeriodUs + 4 * byteUs + 999) / 1000);
+}
+
+bool SerialCycle::linkGone()
+{
+    SerialPort& port = m_link.port();
+    return !port.isOpen() || port.failed();
+}
+
+SheetOutcome SerialCycle::endRun(const char* why)
+{
+    m_op.message(std::string(why) + '\r' + kAyarlariKontrol);
+    return SheetOutcome::EndRun;
+}
+
 bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
 {
     SerialPort& port = m_link.port();
@@ -60,28 +93,63 @@ bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
     for (;;) {
         m_op.pumpEvents();
         if (port.inBufferCount() >= atLeast) return true;
-        if (m_options.now() - start >= limit) return false;
+        if (m_options.now() - start >= limit || linkGone()) return false;
         port.waitForBytes(kSliceMs);
     }
 }
 
-void SerialCycle::quietWait()
+std::string SerialCycle::receiveReply(int lines)
 {
     SerialPort& port = m_link.port();
-    int last = 0;
+    const auto silence = shortSilence(port.baudRate());
+    std::string got;
+    int crs = 0;
     int32_t quiet = 0;
+    auto lastByte = m_options.now();
+    m_replyTooLong = false;
     m_op.pumpEvents();
     for (;;) {
         m_op.pumpEvents();
-        const int count = port.inBufferCount();
-        if (count != last) {
+        // The bytes are taken as they come, so that the lines can be counted; the
+        // input count of the quiet wait is then what came since the last poll.
+        const std::string more = port.readAll();
+        const auto now = m_options.now();
+        if (!more.empty()) {
+            got += more;
+            crs += lineCount(more);
+            if (got.size() > kMaxReplyBytes) {
+                m_replyTooLong = true;
+                break;
+            }
             quiet = 0;
-        } else if (++quiet > m_p.state.BeklemeSiniri) {
-            break;
+            lastByte = now;
+        } else {
+            ++quiet;
+            // Before its first byte a reply also waits for the request to cross the line
+            // and the reader to turn round: twice the short silence.
+            const bool silent = now - lastByte >= (got.empty() ? 2 * silence : silence);
+            if (silent && lines > 0 && crs >= lines) break;
+            if (silent && quiet > m_p.state.BeklemeSiniri) break;
+            if (linkGone()) break;
         }
-        last = count;
         port.waitForBytes(1);
     }
+    // Okut's first piece is what the wait collected; anything later is Okut's own, but
+    // not from a reader that does not stop, whose bytes Okut would read without end.
+    if (m_replyTooLong) return got;
+    return trim(got) + m_link.Okut();
+}
+
+int SerialCycle::windowLines(bool back) const
+{
+    if (!m_p.settings.isSekonic()) return 0;
+    const Layout& l = m_p.layout;
+    int n = 0;
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        const std::string& win = l.Win[i];
+        if ((!win.empty() && win[0] == '/') == back) ++n;
+    }
+    return n;
 }
 
 SheetOutcome SerialCycle::readSheet()
@@ -91,9 +159,16 @@ SheetOutcome SerialCycle::readSheet()
     SerialPort& port = m_link.port();
 
     // Step 1: the status.
-    if (set.isSekonic()) m_link.Port_Yaz("?");
+    if (set.isSekonic()) {
+        // Bytes left from an earlier exchange (the rest of a garbage status, a reader
+        // that said more than it was asked) must not pass for this sheet's status. A
+        // reader that sends its statuses unasked keeps them: they are its next sheet's.
+        port.readAll();
+        m_link.Port_Yaz("?");
+    }
     const int statusLength = set.CiftYuzluMakine == 1 ? 2 : 1;
     if (!waitForCount(statusLength, m_options.statusLimit)) {
+        if (linkGone()) return endRun(kBaglantiKesildi);
         m_op.message(kAyarlariKontrol);
         return SheetOutcome::EndRun;
     }
@@ -107,6 +182,7 @@ SheetOutcome SerialCycle::readSheet()
     // Step 2: the timing lines.
     m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
     if (!waitForCount(3, m_options.lineCountLimit)) {
+        if (linkGone()) return endRun(kBaglantiKesildi);
         m_op.message(kAyarlariKontrol);
         return SheetOutcome::EndRun;
     }
@@ -117,17 +193,21 @@ SheetOutcome SerialCycle::readSheet()
         return SheetOutcome::Faulty;
     }
 
-    // Step 3: the data.
+    // Step 3: the data. The SR-410 answers one line per timing line it counted; field
+    // lines come one per window of the face.
     const bool sr410 = set.SR410 == 1;
     m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
-    quietWait();
-    const std::string front = m_link.Okut();
+    const int frontLines = sr410 ? std::max(0, static_cast<int>(leadingNumber(lines))) : windowLines(false);
+    const std::string front = receiveReply(frontLines);
     std::string back;
-    if (set.CiftYuzluKagit == 1) {
+    const int backLines = windowLines(true);
+    if (set.CiftYuzluKagit == 1 && !linkGone()) {
         m_link.Port_Yaz(std::string{'/', ctl::DLE, 'R', '*'});
-        quietWait();
-        back = m_link.Okut();
+        if (!m_replyTooLong) back = receiveReply(backLines);
     }
+    // A reader that went away mid-sheet: whatever came is not this sheet's whole data.
+    if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
     const std::string reply = front + back;
     if (m_p.state.HamGoster) m_op.message(reply);
     if (reply.empty()) return SheetOutcome::EndRun;
@@ -135,11 +215,12 @@ SheetOutcome SerialCycle::readSheet()
     // (a reader that stalled or went away): no field is decoded from it, the sheet is
     // neither recorded nor rejected, and the run ends.
     for (const std::string* part : std::initializer_list<const std::string*>{&front, &back}) {
-        if (!part->empty() && part->back() != ctl::CR) {
-            m_op.message(std::string(kEksikCevap) + '\r' + kAyarlariKontrol);
-            return SheetOutcome::EndRun;
-        }
+        if (!part->empty() && part->back() != ctl::CR) return endRun(kEksikCevap);
     }
+    // A face with fewer lines than the windows the program sent is cut short too, even
+    // when it stops right after a CR. SR-410 replies keep the rule of the empty rest.
+    if (!sr410 && (lineCount(front) < frontLines || (set.CiftYuzluKagit == 1 && lineCount(back) < backLines)))
+        return endRun(kEksikCevap);
 
     // Step 4: the fields.
     if (sr410)
@@ -234,8 +315,9 @@ SheetOutcome SerialCycle::beforeRecord()
     const Settings& set = m_p.settings;
     if (!m_p.state.KagitGecerli || !set.isSekonic() || set.Barkod != 1) return SheetOutcome::Validate;
     if (!m_link.Port_Yaz(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
-    quietWait();
-    const std::string answer = m_link.Okut();
+    const std::string answer = receiveReply(1);
+    if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
     if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
         m_op.message(kBarkodHatasi);
         return SheetOutcome::NextSheet;

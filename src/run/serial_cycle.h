@@ -12,7 +12,10 @@
 // the port and calls the link's close-files callback.
 //
 // Every wait is bounded and sleeps in the port's blocking wait (slices of at most 50
-// ms, polls of 1 ms in the quiet wait) while the operator's events are pumped.
+// ms, polls of 1 ms in the quiet wait) while the operator's events are pumped. A reply
+// whose lines are known (one per window the program sent, the SR-410's lines, the
+// barcode's one) is taken as soon as it holds them and a short silence has followed, so
+// the reader, not the wait, sets the pace.
 #include "common/operator.h"
 #include "link/serial/serial_link.h"
 #include "run/program.h"
@@ -49,13 +52,30 @@ public:
     // The status characters a machine and sheet setting accept.
     static bool statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet);
 
-    // Waits until the reply has stopped coming: BeklemeSiniri + 1 successive polls of up
-    // to 1 ms each without a change of the input count.
-    void quietWait();
+    // The quiet wait and Okut: collects a reply until it holds `lines` CR-ended lines and
+    // the short silence has passed since its last byte, or, when lines is 0 (a count the
+    // reader decides) or they have not all come, until BeklemeSiniri + 1 successive polls
+    // of up to 1 ms each brought nothing and at least the short silence has passed (twice
+    // that while nothing has come yet).
+    // A reply past any real length stops the wait; replyTooLong() then says so.
+    std::string receiveReply(int lines);
+    bool replyTooLong() const { return m_replyTooLong; }
+
+    // Silence after a reply's last byte that ends it: the gap between two packets of a
+    // USB serial adapter plus a few byte times at the port's speed.
+    static std::chrono::milliseconds shortSilence(int baud);
 
 private:
-    // Waits until more than `atLeast - 1` bytes wait; false after the limit.
+    // Waits until more than `atLeast - 1` bytes wait; false after the limit or when the
+    // device is gone.
     bool waitForCount(int atLeast, std::chrono::milliseconds limit);
+    // The port was closed or a read failed: the reader cannot be heard any more.
+    bool linkGone();
+    // The run's end after a reply that cannot be trusted; the message says why.
+    SheetOutcome endRun(const char* why);
+    // The lines a field-line reply of one face holds: one per window the program sent;
+    // 0 when the reader keeps windows of its own.
+    int windowLines(bool back) const;
     void decodeFieldLines(std::string reply);
     void decodeMarkTable(const std::string& reply);
     std::string undecodable(int field) const;
@@ -64,6 +84,7 @@ private:
     Operator& m_op;
     SerialLink& m_link;
     Options m_options;
+    bool m_replyTooLong = false;
 };
 
 } // namespace tarvel

@@ -151,9 +151,22 @@ TEST_F(SerialE2E, PortReadsAndWaits)
     EXPECT_EQ(port.read(1), "0");
     EXPECT_EQ(port.read(3), "042");
     EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_FALSE(port.failed());
     port.close();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.write("?\r"));
+}
+
+TEST_F(SerialE2E, AReaderThatHangsUpLeavesThePortFailed)
+{
+    test::ReaderSimProcess sim(folder.path(), "sheet\nfront\n1\n", {"--close", "1:2"});
+    QtSerialPort port(folder.path());
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(port.baudRate(), 38400);
+    ASSERT_TRUE(port.write("\x10W\r\x02" "010101010101112\r?\r\x10R*\r"));
+    for (int i = 0; i < 100 && !port.failed(); ++i) port.waitForBytes(20);
+    EXPECT_TRUE(port.failed());
+    EXPECT_TRUE(port.failed()); // it stays so until the port is opened again
 }
 
 } // namespace

@@ -60,6 +60,7 @@ public:
         arrive();
         return out;
     }
+    bool failed() override { return broken; }
     bool waitForBytes(int) override
     {
         ++waits;
@@ -77,6 +78,7 @@ public:
     bool opened = true;
     bool dsrUp = true, ctsUp = true;
     bool handshaking = false, rts = false;
+    bool broken = false;
     int failWrites = 0;
     int opens = 0, closes = 0, clears = 0, waits = 0;
     std::string written;

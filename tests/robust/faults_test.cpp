@@ -20,77 +20,139 @@ constexpr auto kHang = 20s;
 constexpr double kDefinedStateSeconds = 14.0;
 
 const std::string kCut = "Okuyucunun cevab\xC4\xB1 eksik geldi.\nOptik okuyucu ayarlar\xC4\xB1n\xC4\xB1 kontrol edin";
+const std::string kGone = "Okuyucuyla ba\xC4\x9Flant\xC4\xB1 kesildi.\nOptik okuyucu ayarlar\xC4\xB1n\xC4\xB1 kontrol edin";
+
+// The serial fixture's sekonic.ini with its wait count (line 11) replaced.
+std::string serialSettings(int waitCount)
+{
+    return "0\r\n0\r\n0\r\n0\r\n0\r\ndat\r\n00\r\n0\r\n\r\n0\r\n" + std::to_string(waitCount) + "\r\n";
+}
+
+// Sheet n on the serial link: SIRA keeps what its marks decode to (none: blanks).
+std::string serialRecord(int n) { return recordOf(n, 1).substr(0, 4) + "      " + answersOf(n); }
+
+// The bytes of one sheet's reply to DLE "R*" on the ROBUST layout: NO's window gives ten
+// groups with four pairs among them (18) and CR, SIRA's one empty group and CR (2),
+// CEVAP's ten groups of one pair each (30) and CR.
+constexpr int kReplyBytes = 19 + 2 + 31;
 
 struct SerialCase {
-    std::vector<std::string> options;
+    std::string name;
+    std::vector<std::string> options; // the simulator's
     int status;
     std::string out;
-    std::string message; // expected on standard error ("" none in particular)
-    bool recordOne;      // the data file holds sheet 1's record (else nothing)
+    std::string message;       // expected on standard error ("" none in particular)
+    std::vector<int> recorded; // the sheets in the data file, in order
+    int sheets = 2;            // the deck: sheets 1 .. sheets
+    std::string answers = "1\nn\nn\nn\n";
+    int waitCount = -1; // sekonic.ini line 11; -1 the fixture's 100
 };
 
-// Sheet 1 on the serial link: SIRA keeps what its marks decode to (none: blanks).
-std::string serialRecordOne() { return recordOf(1, 1).substr(0, 4) + "      " + answersOf(1); }
-
-TEST(FaultyReaders, SerialSimulatorFaults)
+// Runs the cases side by side, each with its own folder, simulator and tarvel-run, so
+// that their waits overlap; at most `batch` at a time.
+void runSerialCases(const std::vector<SerialCase>& cases, size_t batch = 8)
 {
-    const SerialCase cases[] = {
-        {{"--no-ack"}, 1, "sheets=0 records=0 errors=0\n", "Ba\xC4\x9Flant\xC4\xB1 noktas\xC4\xB1n\xC4\xB1 kontrol edin", false},
-        {{"--garbage", "2"}, 0, "sheets=1 records=1 errors=0\n", "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", true},
-        {{"--cut", "2:5"}, 0, "sheets=1 records=1 errors=0\n", kCut, true},
-        // Bytes far apart: the quiet wait (100 polls of 1 ms) ends the reply after the first.
-        {{"--slow", "2:400"}, 0, "sheets=1 records=1 errors=0\n", kCut, true},
-        // A hung-up pseudo-terminal may drop what was queued: the run then ends quietly
-        // or with the cut-reply message; either way sheet 2 gets no record.
-        {{"--close", "2:5"}, 0, "sheets=1 records=1 errors=0\n", "", true},
-    };
-    // The cases run side by side, each with its own folder and simulator, so the
-    // 10-second waits overlap.
     struct Running {
         std::unique_ptr<TempDir> tmp;
         std::unique_ptr<Child> sim, run;
     };
-    std::vector<Running> running;
-    for (const auto& c : cases) {
-        Running r;
-        r.tmp = std::make_unique<TempDir>();
-        const TempDir& tmp = *r.tmp;
-        const fs::path folder = copyProgramFolder("serial", tmp / "program");
-        writeFile(tmp / "deck.txt", deckOf(1, 2));
-        writeFile(tmp / "answers.txt", "1\nn\nn\nn\n");
-        ChildOptions sim;
-        sim.args = {(binDir() / "tarvel-reader-sim").string(), "--deck", (tmp / "deck.txt").string(), "--link",
-                    (folder / "COM1").string()};
-        sim.args.insert(sim.args.end(), c.options.begin(), c.options.end());
-        sim.err = tmp / "sim.err";
-        r.sim = std::make_unique<Child>(sim);
-        for (int i = 0; i < 500 && !fs::is_symlink(folder / "COM1"); ++i) std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(fs::is_symlink(folder / "COM1")) << "the simulator did not start";
-        ChildOptions run;
-        run.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                    "--data", "EXAM", "--answers", "answers.txt"};
-        run.cwd = tmp.path();
-        run.out = tmp / "run.out";
-        run.err = tmp / "run.err";
-        r.run = std::make_unique<Child>(run);
-        running.push_back(std::move(r));
+    for (size_t first = 0; first < cases.size(); first += batch) {
+        std::vector<Running> running;
+        const size_t last = std::min(cases.size(), first + batch);
+        for (size_t i = first; i < last; ++i) {
+            const SerialCase& c = cases[i];
+            Running r;
+            r.tmp = std::make_unique<TempDir>();
+            const TempDir& tmp = *r.tmp;
+            const fs::path folder = copyProgramFolder("serial", tmp / "program");
+            if (c.waitCount >= 0) writeFile(folder / "sekonic.ini", serialSettings(c.waitCount));
+            writeFile(tmp / "deck.txt", deckOf(1, c.sheets));
+            writeFile(tmp / "answers.txt", c.answers);
+            ChildOptions sim;
+            sim.args = {(binDir() / "tarvel-reader-sim").string(), "--deck", (tmp / "deck.txt").string(), "--link",
+                        (folder / "COM1").string()};
+            sim.args.insert(sim.args.end(), c.options.begin(), c.options.end());
+            sim.err = tmp / "sim.err";
+            r.sim = std::make_unique<Child>(sim);
+            for (int k = 0; k < 500 && !fs::is_symlink(folder / "COM1"); ++k) std::this_thread::sleep_for(10ms);
+            ASSERT_TRUE(fs::is_symlink(folder / "COM1")) << "the simulator did not start";
+            ChildOptions run;
+            run.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
+                        "--data", "EXAM", "--answers", "answers.txt"};
+            run.cwd = tmp.path();
+            run.out = tmp / "run.out";
+            run.err = tmp / "run.err";
+            r.run = std::make_unique<Child>(run);
+            running.push_back(std::move(r));
+        }
+        for (size_t i = first; i < last; ++i) {
+            const SerialCase& c = cases[i];
+            Running& r = running[i - first];
+            SCOPED_TRACE(c.name);
+            const bool ended = r.run->wait(kHang);
+            EXPECT_TRUE(ended) << "hung";
+            if (!ended) r.run->kill();
+            r.sim->kill();
+            const std::string err = readFile(*r.tmp / "run.err");
+            EXPECT_LT(r.run->seconds(), kDefinedStateSeconds);
+            EXPECT_EQ(r.run->exitStatus(), c.status) << err;
+            EXPECT_EQ(readFile(*r.tmp / "run.out"), c.out);
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+            std::string want;
+            for (int n : c.recorded) want += serialRecord(n) + "\r\n";
+            EXPECT_EQ(readFile(*r.tmp / "EXAM.dat"), want);
+        }
     }
-    for (size_t i = 0; i < running.size(); ++i) {
-        const SerialCase& c = cases[i];
-        Running& r = running[i];
-        SCOPED_TRACE(c.options[0]);
-        const bool ended = r.run->wait(kHang);
-        EXPECT_TRUE(ended) << "hung";
-        if (!ended) r.run->kill();
-        r.sim->kill();
-        const std::string err = readFile(*r.tmp / "run.err");
-        EXPECT_LT(r.run->seconds(), kDefinedStateSeconds);
-        EXPECT_EQ(r.run->exitStatus(), c.status) << err;
-        EXPECT_EQ(readFile(*r.tmp / "run.out"), c.out);
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        const std::string data = readFile(*r.tmp / "EXAM.dat");
-        EXPECT_EQ(data, c.recordOne ? serialRecordOne() + "\r\n" : "");
-    }
+}
+
+TEST(FaultyReaders, SerialSimulatorFaults)
+{
+    runSerialCases({
+        {"no ack", {"--no-ack"}, 1, "sheets=0 records=0 errors=0\n",
+         "Ba\xC4\x9Flant\xC4\xB1 noktas\xC4\xB1n\xC4\xB1 kontrol edin", {}},
+        {"garbage, stop", {"--garbage", "2"}, 0, "sheets=1 records=1 errors=0\n",
+         "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", {1}},
+        // Going on after a garbage status: its leftover bytes are not taken for the
+        // statuses of the sheets after it.
+        {"garbage, go on", {"--garbage", "2"}, 0, "sheets=3 records=3 errors=0\n",
+         "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", {1, 3, 4}, 4, "1\ny\nn\n"},
+        {"cut inside a line", {"--cut", "2:5"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
+        // Right after the first line's CR: two of the three windows' lines are missing.
+        {"cut after a CR", {"--cut", "2:19"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
+        {"cut before the last CR", {"--cut", std::to_string(2) + ":" + std::to_string(kReplyBytes - 1)}, 0,
+         "sheets=1 records=1 errors=0\n", kCut, {1}},
+        // Bytes far apart: the quiet wait (100 polls of 1 ms) ends the reply after the first.
+        {"slow", {"--slow", "2:400"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
+    });
+}
+
+// The link closes after every possible part of sheet 2's reply, from none of it to all
+// but its last byte: the run ends saying the reader is gone, sheet 2 gets no record.
+TEST(FaultyReaders, SerialLinkClosedAtEveryByteOfAReply)
+{
+    std::vector<SerialCase> cases;
+    for (int k = 0; k < kReplyBytes; ++k)
+        cases.push_back({"closed after " + std::to_string(k) + " bytes", {"--close", "2:" + std::to_string(k)}, 0,
+                         "sheets=1 records=1 errors=0\n", kGone, {1}});
+    runSerialCases(cases, 10);
+}
+
+// The reader at its own pace: real line speed, adapter packets, pauses between lines,
+// a line too many. Every sheet gives its whole record, whatever the wait count.
+TEST(FaultyReaders, SerialRepliesAtTheReadersPace)
+{
+    const std::string three = "sheets=3 records=3 errors=0\n";
+    runSerialCases({
+        // 9600 baud: a reply spans several 16 ms packets; a wait count of 0 must not cut it.
+        {"packets, wait count 0", {"--baud", "9600", "--packet-ms", "16", "--feed-ms", "20"}, 0, three, "", {1, 2, 3},
+         3, "1\nn\n", 0},
+        {"packets, wait count 20", {"--baud", "38400", "--packet-ms", "16"}, 0, three, "", {1, 2, 3}, 3, "1\nn\n", 20},
+        // Lines 60 ms apart, beyond the short silence: the lines still missing keep the
+        // wait going until the polls of the wait count run out.
+        {"pauses between lines", {"--line-pause", "60"}, 0, three, "", {1, 2, 3}, 3, "1\nn\n", 300},
+        {"one line too many", {"--extra-line", "--baud", "38400", "--packet-ms", "16"}, 0, three, "", {1, 2, 3}, 3,
+         "1\nn\n", 1000},
+    });
 }
 
 struct UsbCase {

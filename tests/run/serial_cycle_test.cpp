@@ -43,9 +43,10 @@ struct CycleFixture : ::testing::Test {
         options.now = [this] { return fakeNow += 1s; };
     }
     void field(int i, const char* tip, int x1, int x2, int y1, int y2, const char* harf,
-               const char* turu, int width)
+               const char* turu, int width, bool back = false)
     {
         Layout& l = p.layout;
+        l.Win.set(i, back ? "/" : "");
         l.AlanSayisi = static_cast<int16_t>(std::max<int>(l.AlanSayisi, i));
         l.Tip.set(i, tip);
         l.x1.set(i, static_cast<int16_t>(x1));
@@ -189,12 +190,16 @@ TEST_F(CycleFixture, ReplyCutInsideALineEndsTheRun)
 
 TEST_F(CycleFixture, FewerLinesThanFieldsAndTheKindRules)
 {
+    // A reader with windows of its own: the program cannot know its lines, and fields
+    // past the last line take the empty rest.
+    p.settings.OkuyucuMarka = "Nanhao";
     field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
     field(2, "T", 2, 2, 1, 5, "ABCDE", "R2", 1); // decoded like any mark field
     field(3, "T", 3, 3, 1, 5, "ABCDE", "D2", 4); // the fixed value, whatever its line
     field(4, "C", 4, 4, 1, 5, "ABCDE", "X2", 5);
     field(5, "C", 5, 5, 1, 5, "ABCDE", "X2", 5);
     p.tables.SabitDeger.set(3, "AB");
+    port.feed("0");
     answers["\x10R*\r"] = "19/\r39/\r19/\r";
     p.state.HamGoster = true;
     EXPECT_EQ(read(), SheetOutcome::Validate);
@@ -207,6 +212,87 @@ TEST_F(CycleFixture, FewerLinesThanFieldsAndTheKindRules)
     DecodeContext ctx;
     ctx.KoyulukEsigi = "3";
     EXPECT_EQ(value(4), Ts_Coz_Coklu(ctx, "", "ABCDE", "2"));
+}
+
+TEST_F(CycleFixture, ReplyShortOfItsWindowsEndsTheRun)
+{
+    // The program sent one window per field: a face with fewer lines is cut short, even
+    // right after a CR, and no field takes anything from it.
+    const std::string cut = utf8ToCp1254("Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
+    struct Case {
+        const char* name;
+        bool doubleSided;
+        std::string front, back;
+        SheetOutcome outcome;
+    } cases[] = {
+        {"front short", false, "19/\r", "", SheetOutcome::EndRun},
+        {"front whole", false, "19/\r29/\r", "", SheetOutcome::Validate},
+        {"front one line more", false, "19/\r29/\r39/\r", "", SheetOutcome::Validate},
+        {"back short", true, "19/\r29/\r", "", SheetOutcome::EndRun},
+        {"back whole", true, "19/\r29/\r", "49/\r", SheetOutcome::Validate},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op = ScriptedOperator{};
+        p.layout.AlanSayisi = 0;
+        field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+        field(2, "T", 2, 2, 1, 5, "ABCDE", "X2", 1);
+        if (c.doubleSided) field(3, "T", 1, 1, 1, 5, "ABCDE", "X2", 1, true);
+        p.settings.CiftYuzluMakine = p.settings.CiftYuzluKagit = c.doubleSided ? 1 : 0;
+        answers["?\r"] = c.doubleSided ? "00" : "0";
+        answers["\x10R*\r"] = c.front;
+        answers["/\x10R*\r"] = c.back;
+        for (int i = 1; i <= 3; ++i) p.tables.AlanDegeri.set(i, "old");
+        EXPECT_EQ(read(), c.outcome);
+        if (c.outcome == SheetOutcome::EndRun) {
+            EXPECT_EQ(op.messages(), std::vector<std::string>{cut});
+            EXPECT_EQ(value(1), "old");
+        } else {
+            EXPECT_TRUE(op.messages().empty());
+            EXPECT_EQ(value(2), "B");
+        }
+    }
+}
+
+TEST_F(CycleFixture, LeftoverBytesAreDroppedBeforeTheStatus)
+{
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    answers["\x10R*\r"] = "19/\r";
+    port.feed("#\x15"); // the rest of an earlier garbage status
+    EXPECT_EQ(read(), SheetOutcome::Validate);
+    EXPECT_EQ(value(1), "A");
+    // A reader that sends its statuses unasked keeps what it sent.
+    p.settings.OkuyucuMarka = "Nanhao";
+    port.feed("1");
+    op.answer(Answer::No);
+    EXPECT_EQ(read(), SheetOutcome::EndRun);
+    EXPECT_EQ(op.questions(), std::vector<std::string>{utf8ToCp1254("Kağıt sıkıştı") + Q});
+}
+
+TEST_F(CycleFixture, AReaderThatIsGoneEndsTheRunWithAMessage)
+{
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    const std::string gone = utf8ToCp1254("Okuyucuyla bağlantı kesildi.\rOptik okuyucu ayarlarını kontrol edin");
+    // Gone while the status, the line count or the data were awaited: a message at once.
+    for (const char* command : {"?\r", "\x05T\r", "\x10R*\r"}) {
+        SCOPED_TRACE(command);
+        op = ScriptedOperator{};
+        port.broken = false;
+        answers["\x10R*\r"] = "1";
+        answers[command] = answers[command].substr(0, 1);
+        auto before = port.onWrite;
+        port.onWrite = [&, before](const std::string& w) {
+            before(w);
+            if (w == command) port.broken = true;
+        };
+        const auto start = fakeNow;
+        EXPECT_EQ(read(), SheetOutcome::EndRun);
+        EXPECT_EQ(op.messages(), std::vector<std::string>{gone});
+        EXPECT_LT(fakeNow - start, 10s);
+        port.onWrite = before;
+        answers["?\r"] = "0";
+        answers["\x05T\r"] = "013";
+    }
 }
 
 TEST_F(CycleFixture, FieldsWithoutASerialDecoderReadBlank)
@@ -234,7 +320,7 @@ TEST_F(CycleFixture, DoubleSidedSheetAsksTheBackFace)
     p.settings.CiftYuzluKagit = 1;
     answers["?\r"] = "00";
     field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
-    field(2, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    field(2, "T", 1, 1, 1, 5, "ABCDE", "X2", 1, true);
     answers["\x10R*\r"] = "19/\r";
     answers["/\x10R*\r"] = "59/\r";
     EXPECT_EQ(read(), SheetOutcome::Validate);
@@ -350,11 +436,63 @@ TEST_F(CycleFixture, QuietWaitCountsPollsOfSilence)
     port.feedLater("a");
     port.feedLater("b");
     SerialCycle cycle(p, op, link, options);
-    cycle.quietWait();
-    EXPECT_EQ(port.waiting, "ab");
+    EXPECT_EQ(cycle.receiveReply(0), "ab");
     // One wait per poll: the two arrivals, then BeklemeSiniri + 1 silent polls.
     EXPECT_GE(port.waits, 7 + 1);
     EXPECT_LE(port.waits, 7 + 4);
+}
+
+TEST_F(CycleFixture, ReplyWithItsLinesEndsAfterTheShortSilence)
+{
+    // A clock that moves 1 ms a look: the wait ends on the short silence after the last
+    // line, long before its 1000 polls, and never before.
+    p.state.BeklemeSiniri = 1000;
+    options.now = [this] { return fakeNow += 1ms; };
+    port.feedLater("19/\r2");
+    port.feedLater("9/\r");
+    SerialCycle cycle(p, op, link, options);
+    EXPECT_EQ(cycle.receiveReply(2), "19/\r29/\r");
+    const int ms = SerialCycle::shortSilence(38400).count();
+    EXPECT_GE(port.waits, ms / 2);
+    EXPECT_LE(port.waits, ms + 4);
+    // Lines still missing: the polls of the quiet wait rule.
+    port.waits = 0;
+    port.feedLater("19/\r");
+    EXPECT_EQ(cycle.receiveReply(2), "19/\r");
+    EXPECT_GE(port.waits, 1000);
+    // A wait count below the short silence never ends a reply sooner than it, nor one
+    // that has not started sooner than twice it.
+    p.state.BeklemeSiniri = 0;
+    port.waits = 0;
+    port.feedLater("19/\r");
+    EXPECT_EQ(cycle.receiveReply(0), "19/\r");
+    EXPECT_GE(port.waits, ms / 2);
+    port.waits = 0;
+    EXPECT_EQ(cycle.receiveReply(0), "");
+    EXPECT_GE(port.waits, ms);
+    EXPECT_LE(port.waits, 2 * ms + 2);
+}
+
+TEST_F(CycleFixture, AReaderThatSendsWithoutEndIsStopped)
+{
+    // Bytes that never stop: the wait ends past any real reply's length, the run ends.
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    port.onWrite = [this](const std::string& w) {
+        if (w == "?\r") port.feed("0");
+        if (w == "\x05T\r") port.feed("013");
+        if (w == "\x10R*\r")
+            for (int i = 0; i < 20; ++i) port.feedLater(std::string(1 << 20, '1'));
+    };
+    EXPECT_EQ(read(), SheetOutcome::EndRun);
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucunun cevabı beklenenden uzun.\rOptik okuyucu ayarlarını kontrol edin")});
+    EXPECT_FALSE(port.later.empty()); // it stopped listening before the reader stopped
+}
+
+TEST(ShortSilence, CoversAnAdapterPacketAndAFewBytes)
+{
+    EXPECT_EQ(SerialCycle::shortSilence(38400), std::chrono::milliseconds(18));
+    EXPECT_EQ(SerialCycle::shortSilence(9600), std::chrono::milliseconds(21));
 }
 
 } // namespace

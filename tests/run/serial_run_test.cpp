@@ -221,15 +221,17 @@ TEST_F(SerialRun, Barcode)
     EXPECT_NE(log.find(sheet + sheet + sheet + "?<CR>\n"), std::string::npos);
 }
 
-TEST_F(SerialRun, FewerLinesThanFields)
+TEST_F(SerialRun, FewerLinesThanWindowsIsACutReply)
 {
     layout(kLayout);
-    // The reply stops after its first line: the other fields get the empty rest.
+    // The reply stops right after its first line's CR: two of the three windows are
+    // missing, so the sheet gets no record and the run ends with the cut-reply message.
     test::ReaderSimProcess sim(folder.path(), kSheet1, {"--cut", "1:8"});
-    op.answer(Answer::No);
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
-    EXPECT_EQ(data(), "B E" + std::string("  ") + " \r\n");
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(data(), "");
 }
 
 TEST_F(SerialRun, NanhaoWithoutStatusCommand)
@@ -237,9 +239,11 @@ TEST_F(SerialRun, NanhaoWithoutStatusCommand)
     layout(kLayout);
     p.settings.OkuyucuMarka = "Nanhao";
     p.settings.MarkaSecimi = 1;
+    // Its lines 60 ms apart: without windows of the program's own, the reply ends only
+    // on the polls of the wait count, which bridge the pauses.
     test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2,
-                               {"--unprompted", "--status-delay", "1200", "--window", "010301010501112", "--window", "041001010201112",
-                                "--window", "010101070301122"});
+                               {"--unprompted", "--status-delay", "1200", "--line-pause", "60", "--window",
+                                "010301010501112", "--window", "041001010201112", "--window", "010101070301122"});
     op.answer(Answer::No);
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
@@ -282,6 +286,7 @@ TEST_F(SerialRun, FaultsEndInAClearState)
 {
     layout(kLayout);
     const std::string cut = utf8ToCp1254("Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
+    const std::string gone = utf8ToCp1254("Okuyucuyla bağlantı kesildi.\rOptik okuyucu ayarlarını kontrol edin");
     struct Case {
         std::vector<std::string> options;
         std::vector<Answer> answers;
@@ -293,9 +298,8 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         {{"--garbage", "2"}, {Answer::No}, false, {}, {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun")}},
         {{"--cut", "2:5"}, {}, false, {cut}, {}},
         {{"--slow", "2:900"}, {}, false, {cut}, {}},
-        // A hung-up pseudo-terminal may drop what was still queued: the reply is then
-        // empty and the run ends without a message, else as cut short.
-        {{"--close", "2:5"}, {}, false, {}, {}},
+        // The reader goes away mid-reply: whatever came of it, the run ends saying so.
+        {{"--close", "2:5"}, {}, false, {gone}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);
@@ -307,10 +311,7 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2, c.options);
         run();
         EXPECT_EQ(programEnded, c.programEnds);
-        if (c.options[0] == "--close" && op.messages().size() == 1)
-            EXPECT_EQ(op.messages()[0], cut);
-        else
-            EXPECT_EQ(op.messages(), c.messages);
+        EXPECT_EQ(op.messages(), c.messages);
         EXPECT_EQ(op.questions(), c.questions);
         // Only the whole first sheet is recorded, never the second from partial data.
         EXPECT_EQ(data(), c.programEnds ? "" : "B E38A\r\n");

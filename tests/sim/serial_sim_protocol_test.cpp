@@ -1,4 +1,5 @@
 // The reader simulator's encodings and command answers, without a pseudo-terminal.
+#include "sim/reader_sim_line.h"
 #include "sim/reader_sim_protocol.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,57 @@ TEST(ReaderSimCommands, Faults)
     EXPECT_EQ(out[0].bytes, "11");
     EXPECT_TRUE(out[0].closeAfter);
     EXPECT_EQ(out[0].perByteMs, 5);
+}
+
+TEST(ReaderSimCommands, TimingAndTheExtraLine)
+{
+    SimFaults f;
+    f.extraLine = true;
+    SimTiming t;
+    t.feedMs = 360;
+    t.linePauseMs = 40;
+    ReaderSim sim(deckOf("sheet\nfront\n1111\n"), false, false, f, 0, t);
+    sim.receive("\x10W\r\x02" "010101010401112\r");
+    const auto status = sim.receive("?\r");
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status[0].delayMs, 360);
+    const auto data = sim.receive("\x10R*\r");
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].bytes, "11213141/\r19/\r");
+    EXPECT_EQ(data[0].linePauseMs, 40);
+}
+
+// The line at 10,000 baud (1 ms a byte) with and without an adapter's 16 ms packets.
+TEST(ReaderSimLine, BytesTakeTheirTimeAndComeInPackets)
+{
+    using std::chrono::milliseconds;
+    const SimLine::Time t0{};
+    bool closing = false;
+
+    SimLine plain(10000, 0);
+    plain.fromProgram("?\r", t0);
+    EXPECT_EQ(plain.atReader(t0 + milliseconds(1)), "?");
+    EXPECT_EQ(plain.atReader(t0 + milliseconds(2)), "\r");
+    plain.fromReader("abc", t0 + milliseconds(2), true);
+    EXPECT_EQ(plain.nextDue(), t0 + milliseconds(3));
+    EXPECT_EQ(plain.toProgram(t0 + milliseconds(4), closing), "ab");
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(plain.toProgram(t0 + milliseconds(5), closing), "c");
+    EXPECT_TRUE(closing);
+    EXPECT_FALSE(plain.nextDue());
+
+    SimLine packets(10000, 16);
+    closing = false;
+    packets.fromReader(std::string(20, 'x'), t0);
+    EXPECT_EQ(packets.toProgram(t0 + milliseconds(16), closing), "");      // first byte at 1 ms
+    EXPECT_EQ(packets.toProgram(t0 + milliseconds(17), closing).size(), 17u); // bytes 1..17
+    EXPECT_EQ(packets.nextDue(), t0 + milliseconds(18 + 16));
+    EXPECT_EQ(packets.toProgram(t0 + milliseconds(40), closing).size(), 3u);
+    EXPECT_FALSE(closing);
+
+    SimLine instant(0, 0);
+    instant.fromReader("now", t0);
+    EXPECT_EQ(instant.toProgram(t0, closing), "now");
 }
 
 } // namespace

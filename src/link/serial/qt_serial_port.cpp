@@ -51,12 +51,13 @@ std::filesystem::path QtSerialPort::deviceFor(int n) const
 bool QtSerialPort::open()
 {
     if (m_port->isOpen()) return true;
+    m_failed = false;
     m_port->setPortName(QString::fromStdString(deviceFor(m_number).string()));
     if (!m_port->open(QIODevice::ReadWrite)) {
         m_port->clearError();
         return false;
     }
-    m_port->setBaudRate(QSerialPort::Baud38400);
+    m_port->setBaudRate(kBaud);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
@@ -152,7 +153,21 @@ void QtSerialPort::pull()
     // a zero wait takes what has arrived. Bounded, so a flood cannot keep us here.
     for (int i = 0; i < 64 && m_port->waitForReadyRead(0); ++i) {
     }
-    if (!isRealError(m_port->error())) m_port->clearError();
+    noteReadError();
+}
+
+void QtSerialPort::noteReadError()
+{
+    // An error of a read stays noted until the port is opened again: the device is gone
+    // or broken, and bytes it still hands over must not pass for a whole reply.
+    if (isRealError(m_port->error())) m_failed = true;
+    m_port->clearError();
+}
+
+bool QtSerialPort::failed()
+{
+    if (m_port->isOpen()) pull();
+    return m_failed;
 }
 
 int QtSerialPort::inBufferCount()
@@ -187,7 +202,7 @@ bool QtSerialPort::waitForBytes(int ms)
         m_port->clearError();
         if (m_port->waitForReadyRead(ms)) return true;
         const bool broken = isRealError(m_port->error());
-        m_port->clearError();
+        noteReadError();
         if (!broken) return false;
     }
     // A closed or broken port (the other end hung up) answers at once; sleep out the

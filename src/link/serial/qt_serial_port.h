@@ -37,17 +37,20 @@ public:
     std::string readAll() override;
     std::string read(int n) override;
     bool waitForBytes(int ms) override;
+    bool failed() override;
 
     // The device port n opens: the resolved "COMn" entry or the system's port.
     std::filesystem::path deviceFor(int n) const;
 
 private:
     void pull(); // moves bytes the system holds into the port's buffer, without waiting
+    void noteReadError();
 
     std::filesystem::path m_folder;
     std::unique_ptr<QSerialPort> m_port;
     int m_number = 1;
     bool m_handshaking = false;
+    bool m_failed = false;
 };
 
 } // namespace tarvel

@@ -8,10 +8,13 @@ namespace tarvel {
 
 class SerialPort {
 public:
+    // The line speed the link always uses; the reading-speed setting does not change it.
+    static constexpr int kBaud = 38400;
+
     virtual ~SerialPort() = default;
     virtual void setPortNumber(int n) = 0;
     virtual int portNumber() const = 0;
-    virtual bool open() = 0; // 38400 baud
+    virtual bool open() = 0; // kBaud
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     virtual void setRtsHandshaking(bool on) = 0;
@@ -26,6 +29,11 @@ public:
     virtual std::string read(int n) = 0;   // exactly n waiting bytes (fewer if fewer wait)
     // Waits up to ms milliseconds for new bytes without spinning; true when some came.
     virtual bool waitForBytes(int ms) = 0;
+    // Bits per second on the line, for timing replies by their bytes.
+    virtual int baudRate() const { return kBaud; }
+    // True once a read failed or the device went away (the other end hung up, an adapter
+    // was pulled out) since the port was opened.
+    virtual bool failed() { return false; }
 };
 
 } // namespace tarvel
