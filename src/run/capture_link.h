@@ -97,6 +97,8 @@ public:
     std::string readAll() override { return note(m_port.readAll()); }
     std::string read(int n) override { return note(m_port.read(n)); }
     bool waitForBytes(int ms) override { return m_port.waitForBytes(ms); }
+    int baudRate() const override { return m_port.baudRate(); }
+    bool failed() override { return m_port.failed(); }
 
 private:
     std::string note(std::string bytes);
