@@ -5,13 +5,73 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+// Binary mode keeps the records as written; handles are not inherited by child
+// processes anyway, there are no links to refuse and no file-size limit to meet.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC O_BINARY
+#endif
+#define O_NOFOLLOW 0
+#else
+#include <sys/resource.h>
+#endif
 
 namespace tarvel {
 
 namespace {
+
+// Files by their own names (wide characters on Windows), flushed and cut the same way
+// on both systems.
+int openName(const std::filesystem::path& name, int flags, int mode = 0)
+{
+#ifdef _WIN32
+    return ::_wopen(name.c_str(), flags, mode);
+#else
+    return ::open(name.c_str(), flags, mode);
+#endif
+}
+
+std::FILE* openForReading(const std::filesystem::path& name)
+{
+#ifdef _WIN32
+    return ::_wfopen(name.c_str(), L"rb");
+#else
+    return std::fopen(name.c_str(), "rb");
+#endif
+}
+
+int flushFile(int fd)
+{
+#ifdef _WIN32
+    return ::_commit(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+int cutFile(int fd, uint64_t length)
+{
+#ifdef _WIN32
+    return ::_chsize_s(fd, static_cast<long long>(length)) == 0 ? 0 : -1;
+#else
+    return ::ftruncate(fd, static_cast<off_t>(length));
+#endif
+}
+
+// A write past the process's file-size limit would end the process (SIGXFSZ).
+bool beyondFileSizeLimit([[maybe_unused]] uint64_t size, [[maybe_unused]] size_t adding)
+{
+#ifdef _WIN32
+    return false;
+#else
+    rlimit lim{};
+    return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
+           static_cast<rlim_t>(size) + adding > lim.rlim_cur;
+#endif
+}
 
 constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
 constexpr char kHeadKind = 'H';
@@ -231,9 +291,9 @@ bool writeAll(int fd, const char* data, size_t n, int& err)
 std::optional<std::string> setAsideTail(const std::filesystem::path& path, uint64_t offset,
                                         const std::filesystem::path& aside)
 {
-    const int in = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int in = openName(path, O_RDWR | O_CLOEXEC);
     if (in < 0) return errorText(errno);
-    const int out = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const int out = openName(aside, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (out < 0) {
         const int err = errno;
         ::close(in);
@@ -249,8 +309,8 @@ std::optional<std::string> setAsideTail(const std::filesystem::path& path, uint6
         if (got <= 0) break;
         ok = writeAll(out, buf, static_cast<size_t>(got), err);
     }
-    if (ok && ::fsync(out) != 0) err = errno, ok = false;
-    if (ok && ::ftruncate(in, static_cast<off_t>(offset)) != 0) err = errno, ok = false;
+    if (ok && flushFile(out) != 0) err = errno, ok = false;
+    if (ok && cutFile(in, offset) != 0) err = errno, ok = false;
     ::close(out);
     ::close(in);
     if (!ok) return errorText(err ? err : EIO);
@@ -385,7 +445,7 @@ bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
         why = ec ? ec.message() : "not a regular file";
         return false;
     }
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = openForReading(path);
     if (!m_file) {
         why = errorText(errno);
         return false;
@@ -454,9 +514,12 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
 {
     close();
     std::error_code ec;
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    const bool exists = std::filesystem::exists(status);
     bool fresh = true;
-    if (exists && append) {
+    // Only a regular file is continued; anything else in its place (a link, a device)
+    // is set aside like a foreign file.
+    if (exists && append && std::filesystem::is_regular_file(status)) {
         CaptureReader reader;
         std::string why;
         if (reader.open(path, why) && reader.head() == head) {
@@ -476,8 +539,8 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         std::filesystem::rename(path, nextFreeName(path), ec);
         if (ec) return ec.message();
     }
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_EXCL : 0);
-    m_fd = ::open(path.c_str(), flags, 0666);
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_EXCL : 0);
+    m_fd = openName(path, flags, 0666);
     if (m_fd < 0) return errorText(errno);
     if (fresh) {
         if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
@@ -493,15 +556,11 @@ std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
     if (m_fd < 0) return errorText(EBADF);
     struct stat st{};
     const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-    // A write past the process's file-size limit would end the process (SIGXFSZ).
-    rlimit lim{};
-    if (sized && ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(st.st_size) + bytes.size() > lim.rlim_cur)
-        return errorText(EFBIG);
+    if (sized && beyondFileSizeLimit(static_cast<uint64_t>(st.st_size), bytes.size())) return errorText(EFBIG);
     int err = 0;
     if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
     // Never leave part of a record behind.
-    if (sized && ::ftruncate(m_fd, st.st_size) != 0) { /* the error below says enough */ }
+    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */ }
     return errorText(err);
 }
 
