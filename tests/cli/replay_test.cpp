@@ -297,4 +297,31 @@ TEST_F(SerialReplay, SerialCaptureReplaysWithTheSameWindowsAndRefusesOthers)
     EXPECT_FALSE(fs::exists(dir / "O.dat"));
 }
 
+TEST_F(SerialReplay, DuplexReaderBothFacesAndTheBarcode)
+{
+    if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";
+    // Com1, duplex machine, double-sided sheets, barcode: the back face's reply and the
+    // barcode answer come from the capture by their own commands. The third sheet has
+    // no barcode: "Barkod hatası" and no record, in the replay too.
+    settings({{1, "0"}, {4, "1"}, {5, "1"}, {12, "1"}});
+    writeFile(folder / "GOOD.fmt", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n");
+    std::string deck = deckOf(5, true);
+    deck.erase(deck.find("barcode 47111002\n"), std::string("barcode 47111002\n").size());
+    std::string direct, said;
+    {
+        tarvel::test::ReaderSimProcess sim(folder, deck, {"--duplex"});
+        const Result a = run("--layout GOOD --data A", "n\n");
+        ASSERT_EQ(a.status, 0) << a.err;
+        direct = a.out;
+        said = a.err;
+    }
+    EXPECT_EQ(direct, "sheets=4 records=4 errors=0\n");
+    EXPECT_NE(said.find("Barkod hatas\xC4\xB1"), std::string::npos) << said;
+    const Result b = run("--layout GOOD --data B --replay A.dat.cap", "n\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, direct);
+    EXPECT_EQ(b.err, said);
+    EXPECT_EQ(readFile(dir / "B.dat"), readFile(dir / "A.dat"));
+}
+
 } // namespace
