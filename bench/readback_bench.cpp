@@ -1,8 +1,8 @@
 // Reading back an existing data file: records of 100 characters with a kind "G" field
 // (every value distinct, the worst case for the known-values list) and a kind "R"
 // counter. Run with 100,000 and 1,000,000 records to see the growth.
-#include "common/scripted_operator.h"
 #include "run/output_files.h"
+#include "support/scripted_operator.h"
 
 #include <benchmark/benchmark.h>
 

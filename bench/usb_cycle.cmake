@@ -3,7 +3,7 @@
 if(TARGET tarvel_run_links AND TARGET OMRAPI)
   add_executable(bench_usb_cycle ${CMAKE_CURRENT_LIST_DIR}/usb_cycle_bench.cpp)
   target_link_libraries(bench_usb_cycle PRIVATE tarvel_run tarvel_run_links tarvel_settings
-    benchmark::benchmark tarvel_warnings ${CMAKE_DL_LIBS})
+    tarvel_test_support benchmark::benchmark tarvel_warnings ${CMAKE_DL_LIBS})
   target_compile_definitions(bench_usb_cycle PRIVATE TARVEL_SOURCE_FOLDER="${PROJECT_SOURCE_DIR}")
   add_dependencies(bench_usb_cycle OMRAPI)
 endif()

@@ -1,7 +1,7 @@
 // Any bytes as a layout file: the loader and the preview finish, stay within the
 // 500-field tables and leave every name padded.
-#include "common/scripted_operator.h"
 #include "run/layout_loader.h"
+#include "support/scripted_operator.h"
 
 #include <cstdint>
 #include <cstdlib>

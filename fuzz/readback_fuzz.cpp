@@ -3,9 +3,9 @@
 // kind "G" values, and on Yes to the append question leaves the file as it was, with a
 // line end added only when its last line had none.
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/textutil.h"
 #include "run/output_files.h"
+#include "support/scripted_operator.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // most one question of its own, and ends the program only through the set-up's
 // questions; its message is the table's text or the code's hexadecimal text.
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "link/usb/usb_status.h"
+#include "support/scripted_operator.h"
 
 #include <cstdint>
 #include <cstdlib>

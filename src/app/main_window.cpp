@@ -6,7 +6,7 @@
 #include "app/result_picture.h"
 #include "common/file_names.h"
 #include "common/program_end.h"
-#include "common/text1254.h"
+#include "common/text1254_qt.h"
 #include "edition.h"
 #include "run/layout_files.h"
 #include "run/layout_loader.h"
@@ -51,9 +51,6 @@ const QColor kCyan(0, 255, 255);
 const QColor kPaleYellow(255, 255, 128);
 
 const char* const kSettingsFile = "sekonic.ini";
-
-QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
-std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
 
 QFont sansFont(int pixelSize, bool bold)
 {

@@ -4,7 +4,7 @@
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
 #include "common/file_names.h"
-#include "common/text1254.h"
+#include "common/text1254_qt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -20,9 +20,6 @@
 namespace tarvel {
 
 namespace {
-
-QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
-std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
 
 QMessageBox::Icon qtIcon(Icon icon)
 {

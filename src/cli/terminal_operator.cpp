@@ -54,7 +54,7 @@ Answer TerminalOperator::question(const std::string& text, Buttons buttons, Icon
         if (a == "Y" || a == "E") return Answer::Yes;
         if (a == "N" || a == "H") return Answer::No;
         // "i" and "İ" both stand for İptal.
-        if (cancel && (a == "C" || a == "I" || a == "\xDD")) return Answer::Cancel;
+        if (cancel && (a == "C" || a == "I" || a == "İ"_cp)) return Answer::Cancel;
     }
 }
 

@@ -1,18 +1,14 @@
 #pragma once
 // Windows-1254 (Turkish) text. Inside the core every text is a byte string in this
 // code page, so one byte is one character; conversion to UTF-8 happens only where a
-// text meets Qt widgets, the terminal or an answers file.
+// text meets Qt widgets, the terminal or an answers file. The code page itself, and
+// the program's own texts converted while compiling, are in cp1254.h.
+#include "common/cp1254.h"
+
 #include <string>
 #include <string_view>
 
 namespace tarvel {
-
-// The Unicode code point of one Windows-1254 byte. Every byte has one: the bytes the
-// code page leaves undefined map to the C1 control of the same value.
-char32_t cp1254ToUnicode(unsigned char byte);
-
-// The Windows-1254 byte of a code point; '?' for characters outside the code page.
-char unicodeToCp1254(char32_t cp);
 
 std::string cp1254ToUtf8(std::string_view text);
 // Invalid UTF-8 sequences become '?', as do characters outside the code page.

@@ -7,4 +7,4 @@ tarvel_edition_library(tarvel_run
     ${CMAKE_CURRENT_LIST_DIR}/output_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/validation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_run.cpp
-  PUBLIC tarvel_run_layout tarvel_decode tarvel_settings tarvel_common tarvel_link_usb)
+  PUBLIC tarvel_run_layout tarvel_settings tarvel_common)

@@ -1,5 +1,6 @@
 #include "run/fixed_values.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "run/layout_loader.h"
@@ -21,13 +22,12 @@ struct PromptTexts {
 
 // " alanını giriniz (...)" after a label; ". değeri giriniz (...)" after a field number.
 constexpr PromptTexts kPrompts[] = {
-    {'D', " alan\xFDn\xFD giriniz (Sabit de\xF0" "er)",
-     ". de\xF0" "eri giriniz (Sabit de\xF0" "er)"},
-    {'R', " alan\xFDn\xFD giriniz (Artan numaralar)", ". de\xF0" "eri giriniz (Artan numaralar)"},
-    {'T', " alan\xFDn\xFD giriniz (Bo\xFE ise artan numaralar)",
-     ". de\xF0" "eri giriniz (Bo\xFE ise artan numaralar)"},
-    {kKindStop, " alan\xFDn\xFD giriniz (Bo\xFE ise artan numaralar)",
-     ". de\xF0" "eri giriniz (Bo\xFE ise artan numaralar)"},
+    {'D', " alanını giriniz (Sabit değer)"_cp, ". değeri giriniz (Sabit değer)"_cp},
+    {'R', " alanını giriniz (Artan numaralar)"_cp, ". değeri giriniz (Artan numaralar)"_cp},
+    {'T', " alanını giriniz (Boş ise artan numaralar)"_cp,
+     ". değeri giriniz (Boş ise artan numaralar)"_cp},
+    {kKindStop, " alanını giriniz (Boş ise artan numaralar)"_cp,
+     ". değeri giriniz (Boş ise artan numaralar)"_cp},
 };
 static_assert(std::size(kPrompts) == 4);
 
@@ -85,7 +85,7 @@ void SabitDegerleriYenidenSor(Program& p, Operator& op)
         if (kindLetter(L, i) != 'D') continue;
         plotField(L, i, kPromptColour, op);
         p.tables.SabitDeger.set(
-            i, op.inputBox(spacedNumber(i) + ". de\xF0" "eri giriniz", std::string(),
+            i, op.inputBox(spacedNumber(i) + ". değeri giriniz"_cp, std::string(),
                            p.tables.SabitDeger[i]));
     }
 }

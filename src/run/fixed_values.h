@@ -3,6 +3,7 @@
 // and "T" when the sheet's field is blank), stop values ("Ş") and constant texts ("H").
 // The prompts before the first sheet, the per-sheet rules the reading cycles and the
 // validation apply, and the counter step.
+#include "common/cp1254.h"
 #include "common/operator.h"
 #include "run/program.h"
 
@@ -10,10 +11,10 @@
 
 namespace tarvel {
 
-// Kind letters, Windows-1254 bytes where they are not ASCII.
-inline constexpr char kKindStop = '\xDE';       // "Ş"
-inline constexpr char kKindDottedI = '\xDD';    // "İ"
-inline constexpr char kKindCedilla = '\xC7';    // "Ç"
+// Kind letters that are not ASCII, as their Windows-1254 bytes.
+inline constexpr char kKindStop = "Ş"_cp[0];
+inline constexpr char kKindDottedI = "İ"_cp[0];
+inline constexpr char kKindCedilla = "Ç"_cp[0];
 
 // The field's kind letter: the first character of AlanTuru, upper-cased; '\0' when
 // AlanTuru is empty.

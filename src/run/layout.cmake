@@ -1,4 +1,4 @@
 # The layout loader and the layout preview; no Qt.
 tarvel_edition_library(tarvel_run_layout
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/layout_loader.cpp ${CMAKE_CURRENT_LIST_DIR}/layout_files.cpp
-  PUBLIC tarvel_common tarvel_settings)
+  PUBLIC tarvel_common)

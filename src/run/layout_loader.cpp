@@ -186,13 +186,13 @@ std::string_view headerLine(std::string_view line)
     return line;
 }
 
-// Texts of the refusals, written once in UTF-8 and handed over in the code page.
+// Texts of the refusals.
 std::string refusalUtf8Mark()
 {
-    return utf8ToCp1254("Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
-                        "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin.");
+    return "Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
+           "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin."_cp;
 }
-std::string refusalUnreadable() { return utf8ToCp1254("Form dosyası okunamadı."); }
+std::string refusalUnreadable() { return "Form dosyası okunamadı."_cp; }
 
 void loadField(int i, std::string_view line, Layout& L, const WindowHook& window)
 {
@@ -273,8 +273,8 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
     const char k = kind.empty() ? '\0' : kind.front();
     if (k == 'C' || k == 'N' || k == 'I') L.Tip.set(i, "C");
     if (k == 'M') L.Tip.set(i, "M");
-    if (k == '\xDD' && shape == "Y") L.Tip.set(i, "C"); // capital dotted I
-    if (k == '\xDD' && shape == "D") L.Tip.set(i, "M");
+    if (k == "İ"_cp[0] && shape == "Y") L.Tip.set(i, "C");
+    if (k == "İ"_cp[0] && shape == "D") L.Tip.set(i, "M");
     if (k == 'F') L.KayitUzunlugu.set(i, "2");
 
     // Values 9 and 10: name and bounds; the label may follow after the tenth "=".

@@ -1,7 +1,6 @@
 #include "run/replay_link.h"
 
 #include "common/numbers.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "link/usb/usb_setup.h"
 #include "run/capture_link.h"
@@ -26,6 +25,24 @@ constexpr size_t kLineBytes = 48;
 std::string text(const char* utf8) { return utf8ToCp1254(utf8); }
 
 std::string displayName(const std::filesystem::path& path) { return utf8ToCp1254(path.string()); }
+
+// Loading a layout only to look at it: the run's own load says whatever the loader has
+// to say, so this one says nothing and answers nothing.
+class SilentOperator : public Operator {
+public:
+    void message(const std::string&, Icon) override {}
+    Answer question(const std::string&, Buttons, Icon) override { return Answer::No; }
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::filesystem::path chooseDataFile(const FileChoiceRequest&) override { return {}; }
+    void setText(const std::string&, const std::string&) override {}
+    void setVisible(const std::string&, bool) override {}
+    void setRunning(bool) override {}
+    void clearPreview() override {}
+    void plot(int, int, Rgb) override {}
+    int previewWidthTwips() const override { return 0; }
+    int previewHeightTwips() const override { return 0; }
+    void pumpEvents() override {}
+};
 
 } // namespace
 
@@ -237,7 +254,7 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
     WindowHook hook;
     if (sendsWindows)
         hook = [&windows](const std::string& Win, const std::string& Tip) { windows.push_back(windowText(Win, Tip)); };
-    ScriptedOperator quiet; // the run's own load says whatever the loader has to say
+    SilentOperator quiet;
     if (FmtYukle(*file, layout, quiet, hook) == LoadResult::Refused) return true;
 
     if (sendsWindows) {

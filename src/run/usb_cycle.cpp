@@ -1,8 +1,8 @@
 #include "run/usb_cycle.h"
 
+#include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
-#include "common/text1254.h"
 #include "common/textutil.h"
 #include "decode/decoders.h"
 #include "edition.h"
@@ -72,7 +72,7 @@ SheetOutcome UsbCycle::readSheet()
     const Layout& L = p.layout;
     RunState& s = p.state;
 
-    // Step 2: feed and status.
+    // Feed and status.
     m_info.reserved = 0;
     m_api.OMR_FeedSheet();
     const int32_t status = m_api.OMR_GetStatus();
@@ -99,7 +99,7 @@ SheetOutcome UsbCycle::readSheet()
         }
     }
 
-    // Step 3: marks of the front face and the timing-line check.
+    // Marks of the front face and the timing-line check.
     m_info.columns = IsaretTamponu::kColumns;
     m_info.lines = L.CizgiSayisi;
     const int32_t got = m_api.OMR_GetMarks(0, m_info, m_marks.data(), m_marks.byteSize());
@@ -110,7 +110,7 @@ SheetOutcome UsbCycle::readSheet()
         if (outcome != SheetOutcome::Validate) return outcome;
     }
 
-    // Step 4: fields of the front face. Without a back-face sensor the back-face fields
+    // Fields of the front face. Without a back-face sensor the back-face fields
     // are decoded from the front face's marks at their lines and columns.
     const bool backFields = L.ArkaYuzBasi > 0;
     const int lastFront = backFields && s.ArkaSensorVar ? L.ArkaYuzBasi - 1 : L.AlanSayisi;
@@ -126,7 +126,7 @@ SheetOutcome UsbCycle::readSheet()
         }
     }
 
-    // Step 5: fields of the back face.
+    // Fields of the back face.
     if (s.ArkaSensorVar) {
         const bool backRead = set.CiftYuzluKagit == 1;
         if (backRead) {
@@ -150,7 +150,7 @@ SheetOutcome UsbCycle::readSheet()
         }
     }
 
-    // Step 6: barcode text and label expansion.
+    // Barcode text and label expansion.
     if (!barcodeAndLabels()) {
         s.KagitGecerli = false;
         s.fieldsDecoded = true;
@@ -166,7 +166,7 @@ SheetOutcome UsbCycle::timingLineCheck()
     // The older edition names only the count found, ejects every such sheet to
     // destination 2, and a Yes leaves the sheet without any record.
     const int destination = kOlderEdition ? 2 : ejectDestination();
-    std::string question = utf8ToCp1254("Okuma çizgisi sayısı yanlış ") + spacedNumber(m_info.lines);
+    std::string question = "Okuma çizgisi sayısı yanlış "_cp + spacedNumber(m_info.lines);
     if constexpr (!kOlderEdition) question += " - " + spacedNumber(m_p.layout.CizgiSayisi);
     question += "\rDevam edilecek mi?";
 

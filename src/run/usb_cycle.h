@@ -34,9 +34,9 @@ public:
 
     // Nothing to do: the driver sets BaskiSiraNo to 1 and makes the barcode set-up.
     void beforeFirstSheet() override {}
-    // Steps 2 to 6: feed, status, marks, fields. Validate, Faulty, NextSheet or EndRun.
+    // Feed, status, marks, fields. Validate, Faulty, NextSheet or EndRun.
     SheetOutcome readSheet() override;
-    // Step 7: the imprint text of a sheet still to be recorded. Always Validate.
+    // The imprint text of a sheet still to be recorded. Always Validate.
     SheetOutcome beforeRecord() override;
 
     // The text handed to the imprinter for line 1 of the last imprinted sheet.
@@ -45,14 +45,15 @@ public:
 private:
     int ejectDestination() const;
     void eject();
-    // Step 3's answer to a wrong timing-line count: Validate to decode the sheet as
+    // The answer to a wrong timing-line count: Validate to decode the sheet as
     // read, else Faulty, NextSheet or EndRun.
     SheetOutcome timingLineCheck();
     // Decodes field i from the mark buffer by its Tip; back-face "K" fields always
     // take the plain box decoder.
     void decodeField(int i, bool backFace);
     void fetchBarcode(int i);
-    // Step 6; false when a barcode of only "0" makes the sheet faulty.
+    // Barcode text and label expansion; false when a barcode of only "0" makes the
+    // sheet faulty.
     bool barcodeAndLabels();
 
     Program& m_p;

@@ -1,10 +1,13 @@
 #include "run/validation.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "run/fixed_values.h"
 #include "run/layout_loader.h"
 #include "run/output_files.h"
+
+#include <optional>
 
 namespace tarvel {
 
@@ -14,17 +17,17 @@ constexpr Rgb kGreen{0, 128, 64};
 constexpr Rgb kPurple{128, 0, 128};
 
 const char* const kTitle = "Okuma";
-const char* const kPleaseType = "L\xFCtfen yaz\xFDn\xFDz";
-const char* const kFaultyField1 = "Hatal\xFD kodlanan alan var (";
+const char* const kPleaseType = "Lütfen yazınız"_cp;
+const char* const kFaultyField1 = "Hatalı kodlanan alan var ("_cp;
 const char* const kFaultyField2 = ")! Kaydedilsin mi?";
-const char* const kConfirmFaulty = "Hatal\xFD ka\xF0\xFDt aras\xFDna at\xFDlacak onayl\xFDyor musunuz?";
-const char* const kRangeQuestion = "Hatal\xFD kodlanan alanlar var! Kaydedilsin mi?";
-const char* const kRepeatQuestion = "Bu bilgi daha \xF6nce kaydedildi, tekrar kaydedilsin mi?";
+const char* const kConfirmFaulty = "Hatalı kağıt arasına atılacak onaylıyor musunuz?"_cp;
+const char* const kRangeQuestion = "Hatalı kodlanan alanlar var! Kaydedilsin mi?"_cp;
+const char* const kRepeatQuestion = "Bu bilgi daha önce kaydedildi, tekrar kaydedilsin mi?"_cp;
 const char* const kConfirmP =
-    " onayl\xFDyormusunuz?\r"
-    "Evet : Onayl\xFDyorum okumaya devam et\r"
-    "Hay\xFDr : Onaylam\xFDyorum hatal\xFD kagit\r"
-    "\xDDptal : Tekrar d\xFCzeltece\xF0im";
+    " onaylıyormusunuz?\r"
+    "Evet : Onaylıyorum okumaya devam et\r"
+    "Hayır : Onaylamıyorum hatalı kagit\r"
+    "İptal : Tekrar düzelteceğim"_cp;
 
 int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -41,7 +44,8 @@ int numberOf(const std::string& text)
     return w > 1e6 ? 1000000 : static_cast<int>(w);
 }
 
-// The width of the corrections of sub-steps 7 and 10.
+// The width of a typed correction: a field with labels ("~" in Harf) takes its longest
+// label, any other field its own width.
 int labelWidth(const Layout& L, int i)
 {
     return L.Harf[i].find('~') != std::string::npos ? numberOf(L.EnUzunParca[i])
@@ -76,6 +80,178 @@ void markFailed(Program& p, int i)
     p.state.HataliPencereler += spacedNumber(i);
 }
 
+// One field under check. The checks change its value in place, in field order, so a
+// later field sees the values the earlier ones settled.
+struct FieldCheck {
+    Program& p;
+    Operator& op;
+    int i;
+    char kind;
+    int group;
+    std::string& v;
+};
+
+// A check that can end the sheet answers its verdict; nothing lets the sheet go on.
+using SheetEnd = std::optional<SheetVerdict>;
+
+SheetEnd faulty(Program& p)
+{
+    p.state.KagitGecerli = false;
+    return SheetVerdict::Faulty;
+}
+
+// Kinds "N", "İ" and "I" read their marks as bits and keep the decimal digits.
+void convertNumbers(FieldCheck& f)
+{
+    const Layout& L = f.p.layout;
+    if (f.kind == 'N') f.v = bitsToThreeDigits(f.v);
+    if (f.kind == kKindDottedI) {
+        const std::string& t = L.AlanTuru[f.i];
+        const char dir = t.size() >= 2 ? t[1] : '\0';
+        f.v = dir == '1' ? fourBitGroups(f.v, true) : dir == '2' ? fourBitGroups(f.v, false) : "";
+    }
+    if (f.kind == 'I') {
+        if (L.Dizilis[f.i] == "Y") f.v = fourBitGroups(f.v, true);
+        else if (L.Dizilis[f.i] == "D") f.v = fourBitRows(f.v, fieldWidth(L, f.i));
+    }
+}
+
+// A marked kind "K" box raises its group's flag, which the second tray's checks of
+// kinds "V" and "S" read: a digit group by any mark, a letter group only by its letter.
+void noteGroupMark(FieldCheck& f)
+{
+    if (f.kind != 'K' || holds(f.v, f.p.layout.BosIsareti)) return;
+    const int g = f.group;
+    if (g >= 0 && g <= 9) f.p.state.GrupBayraklari[static_cast<size_t>(g)] = true;
+    else if (g >= 'A' && g <= 'Z' && f.v == std::string(1, static_cast<char>(g)))
+        f.p.state.GrupBayraklari[static_cast<size_t>(g)] = true;
+}
+
+// Kind "Ç" asks on every sheet, listing every value; kinds "Y", "W", "G" and "A" ask
+// when they hold a multiple mark. With field 344 holding "E", every eighth field from
+// 24 to 336 is let through.
+SheetEnd askAboutFaultyMarks(FieldCheck& f)
+{
+    const Layout& L = f.p.layout;
+    const auto& values = f.p.tables.AlanDegeri;
+    const bool exempt = values[344] == "E" && f.i % 8 == 0 && f.i >= 24 && f.i <= 336;
+    const bool multiple = (f.kind == 'Y' || f.kind == 'W' || f.kind == 'G' || f.kind == 'A') &&
+                          holds(f.v, L.HataIsareti);
+    if (exempt || (f.kind != kKindCedilla && !multiple)) return std::nullopt;
+    std::string text = faceLabel(L, f.i);
+    if (f.kind == kKindCedilla)
+        for (int j = 1; j <= L.AlanSayisi; ++j) text += " " + values[j];
+    if (faultyQuestionLoop(f.p, f.op, f.i, text) == LoopEnd::Faulty) return faulty(f.p);
+    typedCorrection(f.p, f.op, f.i, f.v, text, labelWidth(L, f.i));
+    return std::nullopt;
+}
+
+// Kind "E", or "E" as third character of the kind, puts the separator of the settings
+// between the characters of the value.
+void insertSeparator(FieldCheck& f)
+{
+    const std::string& t = f.p.layout.AlanTuru[f.i];
+    const std::string& sep = f.p.settings.Ayirici;
+    const bool separated = f.kind == 'E' || (t.size() >= 3 && upperChar(t[2]) == 'E');
+    if (!separated || sep.empty() || f.v.size() <= 1) return;
+    std::string joined(1, f.v[0]);
+    for (size_t c = 1; c < f.v.size(); ++c) joined += sep + f.v[c];
+    f.v = joined;
+}
+
+// Kind "B": the value's number must lie within AltSinir..UstSinir; the operator types
+// it again until it does, or drops the sheet.
+SheetEnd checkBounds(FieldCheck& f)
+{
+    if (f.kind != 'B') return std::nullopt;
+    const Layout& L = f.p.layout;
+    for (;;) {
+        const double n = leadingNumber(f.v);
+        const auto lo = wholeNumber(L.AltSinir[f.i]);
+        const auto hi = wholeNumber(L.UstSinir[f.i]);
+        if (lo && hi && n >= *lo && n <= *hi) return std::nullopt;
+        if (f.op.question(kRangeQuestion, Buttons::YesNo) != Answer::Yes)
+            return SheetVerdict::Dropped;
+        f.v = fitTypedValue(f.op.inputBox(kPleaseType, kTitle, f.v), fieldWidth(L, f.i));
+    }
+}
+
+// Kinds "A", "G" and "W" must not be left blank.
+SheetEnd askAboutBlanks(FieldCheck& f)
+{
+    const Layout& L = f.p.layout;
+    if ((f.kind != 'A' && f.kind != 'G' && f.kind != 'W') || !holds(f.v, L.BosIsareti))
+        return std::nullopt;
+    const std::string text = faceLabel(L, f.i);
+    if (faultyQuestionLoop(f.p, f.op, f.i, text) == LoopEnd::Faulty) return faulty(f.p);
+    typedCorrection(f.p, f.op, f.i, f.v, text, labelWidth(L, f.i));
+    return std::nullopt;
+}
+
+// Kind "G": a value already recorded is saved again only when the operator says so.
+SheetEnd checkRepeats(FieldCheck& f)
+{
+    if (f.kind != 'G') return std::nullopt;
+    if (!knownValueHas(f.p, f.v)) {
+        knownValueAdd(f.p, f.v);
+        return std::nullopt;
+    }
+    if (f.op.question(kRepeatQuestion, Buttons::YesNo) != Answer::Yes) return faulty(f.p);
+    f.p.state.KagitGecerli = true;
+    return std::nullopt;
+}
+
+// Kind "P": a value filled in only in part is typed in full and confirmed; Cancel
+// has it typed again.
+SheetEnd confirmPartlyFilled(FieldCheck& f)
+{
+    const Layout& L = f.p.layout;
+    if (f.kind != 'P' || isBlankValue(f.v) || !holds(f.v, L.BosIsareti)) return std::nullopt;
+    const std::string text = faceLabel(L, f.i);
+    if (faultyQuestionLoop(f.p, f.op, f.i, text) == LoopEnd::Faulty) return faulty(f.p);
+    for (;;) {
+        f.v = fitTypedValue(f.op.inputBox(kPleaseType + text, kTitle, f.v), fieldWidth(L, f.i));
+        const Answer a = f.op.question(f.v + kConfirmP, Buttons::YesNoCancel);
+        if (a == Answer::Yes) {
+            plotField(L, f.i, kPurple, f.op);
+            return std::nullopt;
+        }
+        if (a == Answer::No) return faulty(f.p);
+    }
+}
+
+// Kind "T" left blank on the sheet takes the counter's value.
+void fillBlankCounter(FieldCheck& f)
+{
+    if (f.kind == 'T' && isBlankValue(f.v)) f.v = takeCounterValue(f.p, f.i);
+}
+
+// Kind "Ş" holding its stop value asks the run to stop after this sheet.
+void noteStopValue(FieldCheck& f)
+{
+    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i]))
+        f.p.state.DurIstegi = 1;
+}
+
+// With a second output tray, marking faults of these kinds send the sheet to the error
+// file without a question and list the field in HataliPencereler. Kinds "V" and "S" are
+// checked only when their group's flag is raised.
+void markTrayFaults(FieldCheck& f)
+{
+    const Layout& L = f.p.layout;
+    const int g = f.group;
+    const bool flag = g >= 0 && g <= 90 && f.p.state.GrupBayraklari[static_cast<size_t>(g)];
+    const char k = f.kind;
+    if ((k == 'A' || k == 'U' || k == 'Q' || k == 'Z') && holds(f.v, L.HataIsareti))
+        markFailed(f.p, f.i);
+    if (k == 'U' && holds(f.v, L.BosIsareti)) markFailed(f.p, f.i);
+    if (k == 'V' && flag) {
+        if (holds(f.v, L.BosIsareti)) markFailed(f.p, f.i);
+        if (holds(f.v, L.HataIsareti)) markFailed(f.p, f.i);
+    }
+    if (k == 'S' && flag && holds(f.v, L.HataIsareti)) markFailed(f.p, f.i);
+}
+
 } // namespace
 
 int fieldGroup(const Layout& layout, int field)
@@ -90,7 +266,7 @@ int fieldGroup(const Layout& layout, int field)
 std::string faceLabel(const Layout& layout, int field)
 {
     const bool back = layout.ArkaYuzBasi > 0 && field >= layout.ArkaYuzBasi;
-    return layout.AlanEtiketi[field] + (back ? " Arka Y\xFCz" : " \xD6n Y\xFCz");
+    return layout.AlanEtiketi[field] + (back ? " Arka Yüz"_cp : " Ön Yüz"_cp);
 }
 
 std::string fitTypedValue(const std::string& v, int width) { return fitFixedValue(v, width); }
@@ -141,114 +317,26 @@ std::string fourBitRows(const std::string& v, int width)
 
 SheetVerdict validateSheet(Program& p, Operator& op)
 {
-    Layout& L = p.layout;
     RunState& s = p.state;
     s.KagitGecerli = true;
     s.HataliPencereler.clear();
     s.GrupBayraklari.fill(false);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
 
-    for (int i = 1; i <= L.AlanSayisi; ++i) {
-        std::string& v = p.tables.AlanDegeri.at(i);
-        const char k = kindLetter(L, i);
-        const int g = fieldGroup(L, i);                                     // 1
-        if (k == 'N') v = bitsToThreeDigits(v);                             // 2
-        if (k == kKindDottedI) {                                            // 3
-            const std::string& t = L.AlanTuru[i];
-            const char dir = t.size() >= 2 ? t[1] : '\0';
-            v = dir == '1' ? fourBitGroups(v, true) : dir == '2' ? fourBitGroups(v, false) : "";
-        }
-        if (k == 'I') {                                                     // 4
-            if (L.Dizilis[i] == "Y") v = fourBitGroups(v, true);
-            else if (L.Dizilis[i] == "D") v = fourBitRows(v, fieldWidth(L, i));
-        }
-        if (k == 'K' && !holds(v, L.BosIsareti)) {                          // 5
-            if (g >= 0 && g <= 9) s.GrupBayraklari[static_cast<size_t>(g)] = true;
-            else if (g >= 'A' && g <= 'Z' && v == std::string(1, static_cast<char>(g)))
-                s.GrupBayraklari[static_cast<size_t>(g)] = true;
-        }
-        const bool exempt = p.tables.AlanDegeri[344] == "E" && i % 8 == 0 && i >= 24 && i <= 336;
-        if (!exempt && (k == kKindCedilla || ((k == 'Y' || k == 'W' || k == 'G' || k == 'A') &&
-                                              holds(v, L.HataIsareti)))) { // 6, 7
-            std::string text = faceLabel(L, i);
-            if (k == kKindCedilla)
-                for (int j = 1; j <= L.AlanSayisi; ++j) text += " " + p.tables.AlanDegeri[j];
-            if (faultyQuestionLoop(p, op, i, text) == LoopEnd::Faulty) {
-                s.KagitGecerli = false;
-                return SheetVerdict::Faulty;
-            }
-            typedCorrection(p, op, i, v, text, labelWidth(L, i));
-        }
-        const std::string& t = L.AlanTuru[i];                               // 8
-        if ((k == 'E' || (t.size() >= 3 && upperChar(t[2]) == 'E')) && !p.settings.Ayirici.empty() &&
-            v.size() > 1) {
-            std::string joined(1, v[0]);
-            for (size_t c = 1; c < v.size(); ++c) joined += p.settings.Ayirici + v[c];
-            v = joined;
-        }
-        if (k == 'B') {                                                     // 9
-            for (;;) {
-                const double n = leadingNumber(v);
-                const auto lo = wholeNumber(L.AltSinir[i]);
-                const auto hi = wholeNumber(L.UstSinir[i]);
-                if (lo && hi && n >= *lo && n <= *hi) break;
-                if (op.question(kRangeQuestion, Buttons::YesNo) != Answer::Yes)
-                    return SheetVerdict::Dropped;
-                v = fitTypedValue(op.inputBox(kPleaseType, kTitle, v), fieldWidth(L, i));
-            }
-        }
-        if ((k == 'A' || k == 'G' || k == 'W') && holds(v, L.BosIsareti)) { // 10
-            const std::string text = faceLabel(L, i);
-            if (faultyQuestionLoop(p, op, i, text) == LoopEnd::Faulty) {
-                s.KagitGecerli = false;
-                return SheetVerdict::Faulty;
-            }
-            typedCorrection(p, op, i, v, text, labelWidth(L, i));
-        }
-        if (k == 'G') {                                                     // 11
-            if (knownValueHas(p, v)) {
-                if (op.question(kRepeatQuestion, Buttons::YesNo) != Answer::Yes) {
-                    s.KagitGecerli = false;
-                    return SheetVerdict::Faulty;
-                }
-                s.KagitGecerli = true;
-            } else {
-                knownValueAdd(p, v);
-            }
-        }
-        if (k == 'P' && !isBlankValue(v) && holds(v, L.BosIsareti)) {      // 12
-            const std::string text = faceLabel(L, i);
-            if (faultyQuestionLoop(p, op, i, text) == LoopEnd::Faulty) {
-                s.KagitGecerli = false;
-                return SheetVerdict::Faulty;
-            }
-            for (;;) {
-                v = fitTypedValue(op.inputBox(kPleaseType + text, kTitle, v), fieldWidth(L, i));
-                const Answer a = op.question(v + kConfirmP, Buttons::YesNoCancel);
-                if (a == Answer::Yes) {
-                    plotField(L, i, kPurple, op);
-                    break;
-                }
-                if (a == Answer::No) {
-                    s.KagitGecerli = false;
-                    return SheetVerdict::Faulty;
-                }
-            }
-        }
-        if (k == 'T' && isBlankValue(v)) v = takeCounterValue(p, i);       // 13
-        if (k == kKindStop && matchesStopValue(v, p.tables.DurDegeri[i]))  // 14
-            s.DurIstegi = 1;
-        if (tray) {                                                         // 15
-            const bool flag = g >= 0 && g <= 90 && s.GrupBayraklari[static_cast<size_t>(g)];
-            if ((k == 'A' || k == 'U' || k == 'Q' || k == 'Z') && holds(v, L.HataIsareti))
-                markFailed(p, i);
-            if (k == 'U' && holds(v, L.BosIsareti)) markFailed(p, i);
-            if (k == 'V' && flag) {
-                if (holds(v, L.BosIsareti)) markFailed(p, i);
-                if (holds(v, L.HataIsareti)) markFailed(p, i);
-            }
-            if (k == 'S' && flag && holds(v, L.HataIsareti)) markFailed(p, i);
-        }
+    for (int i = 1; i <= p.layout.AlanSayisi; ++i) {
+        FieldCheck f{p, op, i, kindLetter(p.layout, i), fieldGroup(p.layout, i),
+                     p.tables.AlanDegeri.at(i)};
+        convertNumbers(f);
+        noteGroupMark(f);
+        if (const auto end = askAboutFaultyMarks(f)) return *end;
+        insertSeparator(f);
+        if (const auto end = checkBounds(f)) return *end;
+        if (const auto end = askAboutBlanks(f)) return *end;
+        if (const auto end = checkRepeats(f)) return *end;
+        if (const auto end = confirmPartlyFilled(f)) return *end;
+        fillBlankCounter(f);
+        noteStopValue(f);
+        if (tray) markTrayFaults(f);
     }
     return SheetVerdict::Completed;
 }

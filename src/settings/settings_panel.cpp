@@ -1,6 +1,6 @@
 #include "settings/settings_panel.h"
 
-#include "common/text1254.h"
+#include "common/text1254_qt.h"
 #include "settings/settings_rules.h"
 
 #include <QButtonGroup>
@@ -34,9 +34,6 @@ const QColor kButtonColour(0, 255, 255);
 // Captions and boxes that a rule turned off: grey, as the platform draws them, and dark
 // enough to read on the panel and in a box (the separator locked to ";" stays legible).
 const QColor kDisabledText(96, 96, 96);
-
-QString fromCp(const std::string& text) { return QString::fromStdString(cp1254ToUtf8(text)); }
-std::string toCp(const QString& text) { return utf8ToCp1254(text.toStdString()); }
 
 QFont panelFont(int pixelSize, bool bold)
 {
@@ -86,6 +83,49 @@ void showText(QLineEdit* edit, const std::string& text)
 constexpr const char* kSekonicGroups[] = {"Frame2", "Frame3",  "Frame5",  "Frame7",
                                           "Frame8", "Frame12", "Frame13", "Frame16"};
 constexpr const char* kNanhaoGroups[] = {"Frame17", "Frame18", "Frame19", "Frame20"};
+
+// The check boxes and text boxes, each with the field of the record it shows. A box
+// with a rule changes the record through it (settings_rules.h) and the panel is shown
+// again; any other box writes its field as it is. A box the rules may disable names
+// the flag of PanelState that enables it, and the caption beside it, if any, follows.
+struct CheckControl {
+    const char* name;
+    int Settings::*field;
+    void (*rule)(Settings&, int) = nullptr;
+    bool PanelState::*enabled = nullptr;
+};
+constexpr CheckControl kChecks[] = {
+    {"Check1", &Settings::Check1, setCheck1},
+    {"Check2", &Settings::Check2},
+    {"Check3", &Settings::Barkod},
+    {"Check4", &Settings::Check4},
+    {"Check5(0)", &Settings::SiraNo},
+    {"Check5(1)", &Settings::Okundu},
+    {"Check5(2)", &Settings::TarihSaat},
+    {"Check5(3)", &Settings::Okunmadi},
+    {"Check5(4)", &Settings::DosyaAdiBas},
+    {"Check7", &Settings::SR410},
+    {"Check8", &Settings::GeciciDiger},
+    {"Check9", &Settings::AyirmaKullan, setCheck9, &PanelState::check9Enabled},
+};
+
+struct TextControl {
+    const char* name;
+    std::string Settings::*field;
+    void (*rule)(Settings&, const std::string&) = nullptr;
+    bool PanelState::*enabled = nullptr;
+    const char* caption = nullptr;
+};
+constexpr TextControl kTexts[] = {
+    {"Text1", &Settings::Text1, setText1},
+    {"Text2", &Settings::Text2},
+    {"Text3", &Settings::Text3, nullptr, &PanelState::text3Enabled, "Label7"},
+    {"Text5", &Settings::Text5},
+    {"Text9", &Settings::OkumaCizgisi},
+    {"Text10", &Settings::Ayirici, nullptr, &PanelState::text10Enabled},
+    {"Text11", &Settings::Text11},
+    {"Text12", &Settings::Metin},
+};
 
 } // namespace
 
@@ -156,14 +196,24 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
     setFont(panelFont(13, true));
     paint(this, kPanelColour);
 
-    m_connection = new QButtonGroup(this);
-    m_maker = new QButtonGroup(this);
-    m_speed = new QButtonGroup(this);
-    m_tray = new QButtonGroup(this);
-    m_machine = new QButtonGroup(this);
-    m_paper = new QButtonGroup(this);
-    m_nanhaoSpeed = new QButtonGroup(this);
-    m_language = new QButtonGroup(this);
+    // Each group of options with the rule its clicks run and the member that shows the
+    // record; a value without a member of its own selects none.
+    m_connection = options(selectOption1, [](const Settings& s) { return s.Baglanti; });
+    m_maker = options(selectOption2, [](const Settings& s) {
+        return s.MarkaSecimi == 0 ? 9 : s.MarkaSecimi == 1 ? 8 : -1;
+    });
+    m_speed = options(selectOption2, [](const Settings& s) { return s.OkumaSurati; });
+    m_tray = options(selectOption2, [](const Settings& s) {
+        return s.CiftCikisTepsisi == 1 ? 2 : s.CiftCikisTepsisi == 0 ? 3 : -1;
+    });
+    m_machine = options(selectOption2, [](const Settings& s) {
+        return s.CiftYuzluMakine == 1 ? 4 : s.CiftYuzluMakine == 0 ? 5 : -1;
+    });
+    m_paper = options(selectOption2, [](const Settings& s) {
+        return s.CiftYuzluKagit == 1 ? 6 : s.CiftYuzluKagit == 0 ? 7 : -1;
+    });
+    m_nanhaoSpeed = options(selectOption3, [](const Settings& s) { return s.Option3; });
+    m_language = options(selectOption4, [](const Settings& s) { return s.Option4; });
 
     QGroupBox* g = group("Frame15", "Optik Okuyucu Seçimi", 120, 240, 3015, 735);
     option(m_maker, 9, g, "Option2(9)", "Sekonic", 120, 300, 1335);
@@ -266,125 +316,72 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
 
     // What the operator does goes into the record through the rules, then the record
     // is shown again, so the rules' effects on other controls appear at once.
-    auto changed = [this] { refresh(); };
-    for (QButtonGroup* members : {m_maker, m_speed, m_tray, m_machine, m_paper})
-        QObject::connect(members, &QButtonGroup::idClicked, this, [this, changed](int member) {
-            selectOption2(m_s, member);
-            changed();
-        });
-    QObject::connect(m_connection, &QButtonGroup::idClicked, this, [this, changed](int member) {
-        selectOption1(m_s, member);
-        changed();
-    });
-    QObject::connect(m_nanhaoSpeed, &QButtonGroup::idClicked, this, [this, changed](int member) {
-        selectOption3(m_s, member);
-        changed();
-    });
-    QObject::connect(m_language, &QButtonGroup::idClicked, this, [this, changed](int member) {
-        selectOption4(m_s, member);
-        changed();
-    });
-    QObject::connect(findChild<QCheckBox*>(QStringLiteral("Check1")), &QCheckBox::clicked, this,
-                     [this, changed](bool on) {
-                         setCheck1(m_s, on ? 1 : 0);
-                         changed();
-                     });
-    QObject::connect(findChild<QCheckBox*>(QStringLiteral("Check9")), &QCheckBox::clicked, this,
-                     [this, changed](bool on) {
-                         setCheck9(m_s, on ? 1 : 0);
-                         changed();
-                     });
-    QObject::connect(extension, &QLineEdit::textEdited, this, [this, changed](const QString& t) {
-        setText1(m_s, toCp(t));
-        changed();
-    });
-    QObject::connect(stars, &QComboBox::activated, this, [this, stars, changed] {
+    for (const CheckControl& c : kChecks) {
+        QObject::connect(findChild<QCheckBox*>(QString::fromLatin1(c.name)), &QCheckBox::clicked,
+                         this, [this, &c](bool on) {
+                             const int value = on ? 1 : 0;
+                             if (!c.rule) {
+                                 m_s.*c.field = value;
+                                 return;
+                             }
+                             c.rule(m_s, value);
+                             refresh();
+                         });
+    }
+    for (const TextControl& t : kTexts) {
+        QObject::connect(findChild<QLineEdit*>(QString::fromLatin1(t.name)), &QLineEdit::textEdited,
+                         this, [this, &t](const QString& text) {
+                             if (!t.rule) {
+                                 m_s.*t.field = toCp(text);
+                                 return;
+                             }
+                             t.rule(m_s, toCp(text));
+                             refresh();
+                         });
+    }
+    QObject::connect(stars, &QComboBox::activated, this, [this, stars] {
         selectCombo3(m_s, toCp(stars->currentText()));
-        changed();
+        refresh();
     });
-    bindCheck("Check2", &Settings::Check2);
-    bindCheck("Check3", &Settings::Barkod);
-    bindCheck("Check4", &Settings::Check4);
-    bindCheck("Check5(0)", &Settings::SiraNo);
-    bindCheck("Check5(1)", &Settings::Okundu);
-    bindCheck("Check5(2)", &Settings::TarihSaat);
-    bindCheck("Check5(3)", &Settings::Okunmadi);
-    bindCheck("Check5(4)", &Settings::DosyaAdiBas);
-    bindCheck("Check7", &Settings::SR410);
-    bindCheck("Check8", &Settings::GeciciDiger);
-    bindText("Text2", &Settings::Text2);
-    bindText("Text3", &Settings::Text3);
-    bindText("Text5", &Settings::Text5);
-    bindText("Text9", &Settings::OkumaCizgisi);
-    bindText("Text10", &Settings::Ayirici);
-    bindText("Text11", &Settings::Text11);
-    bindText("Text12", &Settings::Metin);
 
     refresh();
     setVisible(false);
 }
 
-void SettingsPanel::bindCheck(const char* name, int Settings::*field)
+QButtonGroup* SettingsPanel::options(void (*rule)(Settings&, int member),
+                                     int (*shown)(const Settings&))
 {
-    QObject::connect(findChild<QCheckBox*>(QString::fromLatin1(name)), &QCheckBox::clicked, this,
-                     [this, field](bool on) { m_s.*field = on ? 1 : 0; });
-}
-
-void SettingsPanel::bindText(const char* name, std::string Settings::*field)
-{
-    QObject::connect(findChild<QLineEdit*>(QString::fromLatin1(name)), &QLineEdit::textEdited,
-                     this, [this, field](const QString& t) { m_s.*field = toCp(t); });
+    auto* members = new QButtonGroup(this);
+    QObject::connect(members, &QButtonGroup::idClicked, this, [this, rule](int member) {
+        rule(m_s, member);
+        refresh();
+    });
+    m_options.push_back({members, shown});
+    return members;
 }
 
 void SettingsPanel::refresh()
 {
-    auto setCheck = [this](const char* name, int value, bool enabled = true) {
-        auto* box = findChild<QCheckBox*>(QString::fromLatin1(name));
-        box->setChecked(value != 0);
-        box->setEnabled(enabled);
-    };
-    auto setText = [this](const char* name, const std::string& value, bool enabled = true) {
-        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name));
-        showText(edit, value);
-        edit->setEnabled(enabled);
-    };
     auto show = [this](const char* name, bool visible) {
         findChild<QWidget*>(QString::fromLatin1(name))->setVisible(visible);
     };
     const PanelState& p = m_s.panel;
 
-    selectMember(m_connection, m_s.Baglanti);
-    selectMember(m_maker, m_s.MarkaSecimi == 0 ? 9 : m_s.MarkaSecimi == 1 ? 8 : -1);
-    selectMember(m_speed, m_s.OkumaSurati);
-    selectMember(m_tray, m_s.CiftCikisTepsisi == 1 ? 2 : m_s.CiftCikisTepsisi == 0 ? 3 : -1);
-    selectMember(m_machine, m_s.CiftYuzluMakine == 1 ? 4 : m_s.CiftYuzluMakine == 0 ? 5 : -1);
-    selectMember(m_paper, m_s.CiftYuzluKagit == 1 ? 6 : m_s.CiftYuzluKagit == 0 ? 7 : -1);
-    selectMember(m_nanhaoSpeed, m_s.Option3);
-    selectMember(m_language, m_s.Option4);
-
-    setText("Text1", m_s.Text1);
-    setText("Text2", m_s.Text2);
-    setCheck("Check1", m_s.Check1);
-    setText("Text3", m_s.Text3, p.text3Enabled);
-    findChild<QWidget*>(QStringLiteral("Label7"))->setEnabled(p.text3Enabled);
-    setCheck("Check2", m_s.Check2);
-    setCheck("Check3", m_s.Barkod);
-    setCheck("Check4", m_s.Check4);
-    setText("Text5", m_s.Text5);
-    setCheck("Check5(0)", m_s.SiraNo);
-    setCheck("Check5(1)", m_s.Okundu);
-    setCheck("Check5(2)", m_s.TarihSaat);
-    setCheck("Check5(3)", m_s.Okunmadi);
-    setCheck("Check5(4)", m_s.DosyaAdiBas);
-    setCheck("Check7", m_s.SR410);
+    for (const OptionGroup& g : m_options) selectMember(g.members, g.shown(m_s));
+    for (const CheckControl& c : kChecks) {
+        auto* box = findChild<QCheckBox*>(QString::fromLatin1(c.name));
+        box->setChecked(m_s.*c.field != 0);
+        box->setEnabled(!c.enabled || p.*c.enabled);
+    }
+    for (const TextControl& t : kTexts) {
+        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(t.name));
+        const bool enabled = !t.enabled || p.*t.enabled;
+        showText(edit, m_s.*t.field);
+        edit->setEnabled(enabled);
+        if (t.caption) findChild<QWidget*>(QString::fromLatin1(t.caption))->setEnabled(enabled);
+    }
     auto* stars = findChild<QComboBox*>(QStringLiteral("Combo3"));
     stars->setCurrentIndex(stars->findText(fromCp(m_s.YildizAyari)));
-    setCheck("Check8", m_s.GeciciDiger);
-    setText("Text9", m_s.OkumaCizgisi);
-    setCheck("Check9", m_s.AyirmaKullan, p.check9Enabled);
-    setText("Text10", m_s.Ayirici, p.text10Enabled);
-    setText("Text11", m_s.Text11);
-    setText("Text12", m_s.Metin);
 
     for (const char* name : kSekonicGroups) show(name, p.sekonicGroups);
     show("Frame10", p.hataDurumunda);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -68,9 +69,14 @@ private:
     QLabel* label(QWidget* frame, const char* name, const char* caption, int left, int top,
                   int width, int height = 255);
 
-    // Connects a box / a text box to its field of the record.
-    void bindCheck(const char* name, int Settings::*field);
-    void bindText(const char* name, std::string Settings::*field);
+    // A new exclusive group of options: a click runs the rule with the member's id;
+    // refresh() selects the member that shown() gives for the record.
+    QButtonGroup* options(void (*rule)(Settings&, int member), int (*shown)(const Settings&));
+
+    struct OptionGroup {
+        QButtonGroup* members;
+        int (*shown)(const Settings&);
+    };
 
     Settings& m_s;
 
@@ -84,6 +90,7 @@ private:
     QButtonGroup* m_paper = nullptr;   // 7 "Hayır", 6 "Evet"
     QButtonGroup* m_nanhaoSpeed = nullptr; // Option3(0) id 0 "Hızlı", Option3(1) id 1
     QButtonGroup* m_language = nullptr;    // Option4(0) id 0, Option4(1) id 1
+    std::vector<OptionGroup> m_options;    // the groups above, in the order made
 };
 
 } // namespace tarvel

@@ -4,6 +4,7 @@
 
 #include "app/preview_picture.h"
 #include "app/standard_link_factory.h"
+#include "common/text1254_qt.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -74,7 +75,7 @@ TEST_F(DemoRun, ReadButtonReadsTheDemoDeckIntoTheDataFile)
     const QStringList shownLines = display.split('\n');
     ASSERT_GT(shownLines.size(), 3);
     EXPECT_EQ(shownLines[1], "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
-    const QString last = QString::fromStdString(cp1254ToUtf8(data.back()));
+    const QString last = fromCp(data.back());
     EXPECT_TRUE(last.startsWith(shownLines[2])) << display.toStdString();
     EXPECT_TRUE(textOf("Label8").contains('_'));
     EXPECT_FALSE(textOf("Label8").contains(' '));

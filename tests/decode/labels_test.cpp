@@ -1,3 +1,4 @@
+#include "common/cp1254.h"
 #include "decode/decoders.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@ TEST(ExpandLabels, Cases)
         const char* what;
         std::string value, harf, expected;
     } cases[] = {
-        {"labels padded to the longest", "AB ", "Evet~Hay\xFDr~", "Evet Hay\xFDr     "},
-        {"outside the 80 characters", "A?", "Evet~Hay\xFDr~", "Evet *****"},
-        {"beyond the last label", "C", "Evet~Hay\xFDr~", "*****"},
+        {"labels padded to the longest", "AB ", "Evet~Hayır~"_cp, "Evet Hayır     "_cp},
+        {"outside the 80 characters", "A?", "Evet~Hayır~"_cp, "Evet *****"},
+        {"beyond the last label", "C", "Evet~Hayır~"_cp, "*****"},
         {"text after the last ~ is no label", "B", "AB~CDE~F", "CDE"},
         {"letter case matters", "a", "x~", "*"},
         {"30th label through the 80 characters", "a", std::string(29, '~') + "last~", "last"},

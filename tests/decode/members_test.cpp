@@ -34,7 +34,7 @@ TEST(UsbKutuCoz, BoxNumbering)
     EXPECT_EQ(USB_Kutu_Coz(ctx, usb({{2, 2, 8}, {1, 3, 6}}), 1, 2, 1, 4, 3, "ABCDEFGH", "", 0), "F");
     // Lines 1-2 by columns 1-5: line 2 column 3 is choice 8.
     EXPECT_EQ(USB_Kutu_Coz(ctx, usb({{2, 3, 8}}), 1, 2, 1, 5, 3, "ABCDEFGHIJ", "", 0), "H");
-    // Step 2 over columns 1-4: a line holds 2.5 choices, so line 2 column 1 is 3.5 and
+    // A step of 2 over columns 1-4: a line holds 2.5 choices, so line 2 column 1 is 3.5 and
     // column 3 is 4.5, both rounded to the even 4.
     EXPECT_EQ(USB_Kutu_Coz(ctx, usb({{2, 1, 8}}), 1, 2, 1, 4, 3, "ABCDEFGH", "", 2), "D");
     EXPECT_EQ(USB_Kutu_Coz(ctx, usb({{2, 3, 8}}), 1, 2, 1, 4, 3, "ABCDEFGH", "", 2), "D");

@@ -1,11 +1,11 @@
 // Whole USB reading runs of the older edition: the Read command through the real reader
 // link and the simulated OMRAPI library, checked on the data file, the error file, the
 // questions and the library's call log.
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "core_support.h"
 #include "run/reading_run.h"
 #include "run/standard_reader_link.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>

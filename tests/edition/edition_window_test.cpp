@@ -5,6 +5,7 @@
 
 #include "app/result_picture.h"
 #include "app/standard_link_factory.h"
+#include "common/text1254_qt.h"
 #include "edition.h"
 #include "settings/settings_panel.h"
 
@@ -169,7 +170,7 @@ TEST_F(OlderWindow, ReadButtonRunsTheDemoDeckIntoPicture3)
     ASSERT_GT(printed.size(), 3);
     EXPECT_EQ(printed[0], kRuler1);
     EXPECT_EQ(printed[1], kRuler2);
-    const QString last = QString::fromStdString(cp1254ToUtf8(data.back()));
+    const QString last = fromCp(data.back());
     EXPECT_TRUE(last.startsWith(printed[2])) << printed.join('|').toStdString();
     EXPECT_EQ(picture->pointAt(135, 4920), kRulerColour);
     EXPECT_TRUE(textOf("Label8").startsWith(QString(kRuler1).replace(' ', '_')));

@@ -1,11 +1,11 @@
 // The command link through the real port layer and tarvel-reader-sim on a
 // pseudo-terminal, checked on the simulator's byte log.
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "link/serial/qt_serial_port.h"
 #include "link/serial/serial_link.h"
 #include "serial_sim_harness.h"
+#include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
 

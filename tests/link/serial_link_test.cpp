@@ -3,9 +3,9 @@
 #include "link/serial/serial_link.h"
 
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "serial_fake_port.h"
+#include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
 

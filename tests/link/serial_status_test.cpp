@@ -1,9 +1,9 @@
 // Hata: the message of every status form, when it asks, and what No closes.
 #include "link/serial/serial_status.h"
 
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "serial_fake_port.h"
+#include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
 

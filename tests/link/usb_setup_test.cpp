@@ -1,6 +1,7 @@
+#include "common/cp1254.h"
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "link/usb/usb_setup.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,13 @@ namespace {
 
 using test::SimSession;
 
-const std::string kOpenQuestionTr = "L\xFCtfen Optik Okuyucunun\r1. A\xE7\xFD"
-                                    "k \r2. Kablolar\xFDn\xFDn ba\xF0l\xFD\r3. Uygun mod se\xE7ili\r"
-                                    "oldu\xF0undan emin olun\rDevam Edilecek mi?";
+const std::string kOpenQuestionTr = "Lütfen Optik Okuyucunun\r1. Açık \r2. Kablolarının bağlı\r"
+                                    "3. Uygun mod seçili\rolduğundan emin olun\rDevam Edilecek mi?"_cp;
 const std::string kOpenQuestionEn =
     "Please check the following\r1. OMR on? \r2. Cables connected?\r3. Appropriate mode chosen?\r\rContinue?";
-const std::string kColumnsQuestionTr = "Optik Okuyucu s\xFCtun say\xFDs\xFD ayarlanamad\xFD\rDevam Edilecek mi?";
+const std::string kColumnsQuestionTr = "Optik Okuyucu sütun sayısı ayarlanamadı\rDevam Edilecek mi?"_cp;
 const std::string kColumnsQuestionEn = "OMR column number could not set.\rContinue?";
-const std::string kConnectionError = "Ba\xF0lant\xFD Hatas\xFD";
+const std::string kConnectionError = "Bağlantı Hatası"_cp;
 
 const std::vector<std::string> kOpening = {
     "OMR_CloseDevice", "OMR_OpenDeviceUSB", "OMR_Reset", "OMR_SetReadingMethod 3 0",

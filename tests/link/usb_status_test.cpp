@@ -1,8 +1,8 @@
 #include "common/numbers.h"
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "link/usb/usb_status.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +49,14 @@ TEST(UsbStatusTable, MessagesInBothLanguages)
         const char* turkish;
     };
     const Case cases[] = {
-        {0x40110000, "Sheet empty", "Tepsi Bo\xFE "},
-        {0x40110001, "Double feed error", "\xC7if" "t ka\xF0\xFDt ge\xE7ti"},
-        {0x1, "Unknown Error", "Hatal\xFD Duru\xFE (Ayr\xFDnt\xFD bilinmiyor)"},
-        {0x1020001, "Front: Internal communication error", "\xD6n y\xFCz: \xDD\xE7 ileti\xFEim hatas\xFD"},
-        {0x5050000, "SS: Network Error", "\xC7\xFDk\xFD\xFE Tepsisi: \xDE" "ebeke hatas\xFD"},
-        {0x41120003, "Front: Timing mark error", "\xD6n Y\xFCz Okuma \xC7izgisi Hatas\xFD"},
-        {0x45140004, "SS: paper jam", "\xC7\xFDk\xFD\xFE tepsisinde ka\xF0\xFDt kald\xFD"},
-        {0x42130001, "Back: Black level error", "Arka Okuma Siyah Seviye Hatas\xFD"},
+        {0x40110000, "Sheet empty", "Tepsi Boş "_cp},
+        {0x40110001, "Double feed error", "Çift kağıt geçti"_cp},
+        {0x1, "Unknown Error", "Hatalı Duruş (Ayrıntı bilinmiyor)"_cp},
+        {0x1020001, "Front: Internal communication error", "Ön yüz: İç iletişim hatası"_cp},
+        {0x5050000, "SS: Network Error", "Çıkış Tepsisi: Şebeke hatası"_cp},
+        {0x41120003, "Front: Timing mark error", "Ön Yüz Okuma Çizgisi Hatası"_cp},
+        {0x45140004, "SS: paper jam", "Çıkış tepsisinde kağıt kaldı"_cp},
+        {0x42130001, "Back: Black level error", "Arka Okuma Siyah Seviye Hatası"_cp},
         {0x12345, "12345 error", "12345 nolu hata"},
         {-1, "FFFFFFFF error", "FFFFFFFF nolu hata"},
     };
@@ -124,11 +124,11 @@ const Decision kDecisions[] = {
     {"otherCodeSingleSidedPaper", 0x41120003, 0, 0, 0, 1, Answer::No, 2, "Front: Timing mark error\rContinue?", false},
     {"singleSidedCodeWithTrayAsks", 0x41130000, 1, 0, 0, 1, Answer::Yes, 1, "Front: White level error\rContinue?",
      true},
-    {"emptyHopperAlwaysAsksYes", 0x40110000, 1, 0, 0, 0, Answer::Yes, 1, "Tepsi Bo\xFE \rDevam edilecek mi?", true},
-    {"emptyHopperAlwaysAsksNo", 0x40110000, 0, 1, 0, 0, Answer::No, 2, "Tepsi Bo\xFE \rDevam edilecek mi?", false},
+    {"emptyHopperAlwaysAsksYes", 0x40110000, 1, 0, 0, 0, Answer::Yes, 1, "Tepsi Boş \rDevam edilecek mi?"_cp, true},
+    {"emptyHopperAlwaysAsksNo", 0x40110000, 0, 1, 0, 0, Answer::No, 2, "Tepsi Boş \rDevam edilecek mi?"_cp, false},
     {"unknownCauseNoNewSetUp", 0x1, 0, 0, 1, 1, Answer::Yes, 1, "Unknown Error\rContinue?", false},
     {"unknownCauseTurkish", 0x1, 0, 0, 1, 0, Answer::Yes, 1,
-     "Hatal\xFD Duru\xFE (Ayr\xFDnt\xFD bilinmiyor)\rDevam edilecek mi?", false},
+     "Hatalı Duruş (Ayrıntı bilinmiyor)\rDevam edilecek mi?"_cp, false},
     {"codeNotInTableTurkishNo", 0x12345, 0, 0, 0, 0, Answer::No, 2, "12345 nolu hata\rDevam edilecek mi?", false},
     {"codeNotInTableEnglishYes", 0x12345, 0, 0, 0, 1, Answer::Yes, 1, "12345 error\rContinue?", true},
     {"minorWithoutTrayIsNotSpecial", 0x40110001, 0, 0, 1, 1, Answer::Yes, 1, "Double feed error\rContinue?", true},

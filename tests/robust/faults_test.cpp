@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longer than any wait of the run (10 s at most, mend 4) plus start-up: a run still
+// Longer than any wait of the run (10 s at most) plus start-up: a run still
 // going then is a hang.
 constexpr auto kHang = 20s;
 // The slowest fault to end, from the start of tarvel-run: the 10-second reset wait of a

@@ -99,7 +99,7 @@ TEST(HostileInput, Layouts)
         {"binary-coded fields", H + "01=10=01=15=0=K=ABCDE=F=C==\r\n01=10=01=48=0=K=ABCDE=F=C==\r\n", 0, three, 4,
          ""},
         {"back face only", H + "/01=10=01=04=0=D=0123456789=X=NO==\r\n", 0, three, 4, ""},
-        // A layout saved as UTF-8 with its mark is refused (mend 9).
+        // A layout saved as UTF-8 with its mark is refused.
         {"UTF-8 mark", "\xEF\xBB\xBF" + H + "01=10=01=04=0=D=0123456789=X=NO==\r\n", 2, "", -1,
          "Form dosyas\xC4\xB1 UTF-8 bi\xC3\xA7iminde kaydedilmi\xC5\x9F"},
     };

@@ -2,12 +2,12 @@
 // Shared pieces of the reading-run tests: a scripted reader link, a scripted reading
 // cycle that fills AlanDegeri sheet by sheet, and a fixture with a program folder in a
 // fresh temporary directory.
-#include "common/scripted_operator.h"
 #include "run/fixed_values.h"
 #include "run/program.h"
 #include "run/reader_link.h"
 #include "run/reading_run.h"
 #include "support/files.h"
+#include "support/scripted_operator.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

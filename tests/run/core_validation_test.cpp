@@ -2,6 +2,7 @@
 // the files: every kind with its questions and answers.
 #include "core_support.h"
 
+#include "common/cp1254.h"
 #include "run/output_files.h"
 #include "run/validation.h"
 
@@ -9,12 +10,12 @@ namespace tarvel::test {
 namespace {
 
 const std::string kFaultyConfirm =
-    "Hatal\xFD ka\xF0\xFDt aras\xFDna at\xFDlacak onayl\xFDyor musunuz?";
-const std::string kPleaseType = "L\xFCtfen yaz\xFDn\xFDz";
+    "Hatalı kağıt arasına atılacak onaylıyor musunuz?"_cp;
+const std::string kPleaseType = "Lütfen yazınız"_cp;
 
 std::string faultyQuestion(const std::string& text)
 {
-    return "Hatal\xFD kodlanan alan var (" + text + ")! Kaydedilsin mi?";
+    return "Hatalı kodlanan alan var ("_cp + text + ")! Kaydedilsin mi?";
 }
 
 TEST(Conversions, BitsAndFourBitGroups)
@@ -43,10 +44,10 @@ TEST(Conversions, GroupsAndFaceLabels)
     EXPECT_EQ(fieldGroup(L, 4), 0);
     L.AlanEtiketi.set(1, "AD");
     L.AlanEtiketi.set(5, "NO");
-    EXPECT_EQ(faceLabel(L, 1), "AD \xD6n Y\xFCz");
+    EXPECT_EQ(faceLabel(L, 1), "AD Ön Yüz"_cp);
     L.ArkaYuzBasi = 5;
-    EXPECT_EQ(faceLabel(L, 5), "NO Arka Y\xFCz");
-    EXPECT_EQ(faceLabel(L, 4), " \xD6n Y\xFCz");
+    EXPECT_EQ(faceLabel(L, 5), "NO Arka Yüz"_cp);
+    EXPECT_EQ(faceLabel(L, 4), " Ön Yüz"_cp);
 }
 
 class ValidationTest : public RunFixture {
@@ -66,7 +67,7 @@ TEST_F(ValidationTest, NumericKindsAndSeparatorBetweenCharacters)
 {
     p.settings.Ayirici = ";";
     p.settings.AyirmaKullan = 0; // the box's text is used whether or not the switch is on
-    runOne({fieldLine(4, "N"), fieldLine(4, "\xDD" "1"), fieldLine(4, "\xDD" "2"), fieldLine(8, "\xDD"),
+    runOne({fieldLine(4, "N"), fieldLine(4, "İ1"_cp), fieldLine(4, "İ2"_cp), fieldLine(8, "İ"_cp),
             fieldLine(3, "E"), fieldLine(3, "CxE"), fieldLine(3, "C"), fieldLine(1, "E")},
            {{1, "1011"}, {2, "11110001"}, {3, "0101"}, {4, "1111"}, {5, "ABC"}, {6, "ABC"},
             {7, "ABC"}, {8, "Z"}});
@@ -113,13 +114,13 @@ TEST_F(ValidationTest, FaultyQuestionLoop)
         runOne({fieldLine(1, "K"), fieldLine(2, c.kind, "", "", "SORU")}, {{1, "x"}, {2, c.value}});
         EXPECT_EQ(op.answersLeft(), 0u);
         if (!c.answers.empty()) {
-            EXPECT_EQ(op.questions()[0], faultyQuestion("SORU \xD6n Y\xFCz"));
+            EXPECT_EQ(op.questions()[0], faultyQuestion("SORU Ön Yüz"_cp));
             if (c.answers[0] == Answer::No) {
                 EXPECT_EQ(op.questions()[1], kFaultyConfirm);
             }
         }
         if (!c.typed.empty()) {
-            EXPECT_EQ(op.prompts().back(), kPleaseType + "SORU \xD6n Y\xFCz");
+            EXPECT_EQ(op.prompts().back(), kPleaseType + "SORU Ön Yüz"_cp);
             EXPECT_EQ(op.events.back().title, "Okuma");
             EXPECT_EQ(op.events.back().defaultText, c.value);
         }
@@ -145,13 +146,13 @@ TEST_F(ValidationTest, KindCedillaAsksOnEverySheetListingAllValues)
     op.answers({Answer::Yes, Answer::Yes});
     op.type("OK");
     op.type("OK");
-    layout({fieldLine(2, "K"), fieldLine(2, "\xC7", "", "", "KONTROL"), fieldLine(1, "Q")});
+    layout({fieldLine(2, "K"), fieldLine(2, "Ç"_cp, "", "", "KONTROL"), fieldLine(1, "Q")});
     sheet({{1, "AB"}, {2, "CD"}, {3, "q"}});
     sheet({{1, "EF"}, {2, "GH"}, {3, "r"}});
     ASSERT_EQ(read(), ReadResult::RunEnded);
     EXPECT_EQ(op.questions(), (std::vector<std::string>{
-                                  faultyQuestion("KONTROL \xD6n Y\xFCz AB CD q"),
-                                  faultyQuestion("KONTROL \xD6n Y\xFCz EF GH r")}));
+                                  faultyQuestion("KONTROL Ön Yüz AB CD q"_cp),
+                                  faultyQuestion("KONTROL Ön Yüz EF GH r"_cp)}));
     EXPECT_EQ(records(), (std::vector<std::string>{"ABOK", "EFOK"}));
 }
 
@@ -204,7 +205,7 @@ TEST_F(ValidationTest, RangeOfKindB)
         EXPECT_EQ(records(), c.record);
         EXPECT_EQ(static_cast<int>(op.questions().size()), c.questions);
         for (const auto& q : op.questions())
-            EXPECT_EQ(q, "Hatal\xFD kodlanan alanlar var! Kaydedilsin mi?");
+            EXPECT_EQ(q, "Hatalı kodlanan alanlar var! Kaydedilsin mi?"_cp);
         if (!c.typed.empty()) {
             EXPECT_EQ(op.prompts().back(), kPleaseType);
         }
@@ -225,7 +226,7 @@ TEST_F(ValidationTest, RepeatedValueOfKindG)
     sheet({{1, "XYZ"}});
     sheet({{1, "xyz"}});
     ASSERT_EQ(read(), ReadResult::RunEnded);
-    const std::string q = "Bu bilgi daha \xF6nce kaydedildi, tekrar kaydedilsin mi?";
+    const std::string q = "Bu bilgi daha önce kaydedildi, tekrar kaydedilsin mi?"_cp;
     EXPECT_EQ(op.questions().size(), 3u);
     EXPECT_EQ(op.questions()[1], q);
     EXPECT_EQ(op.questions()[2], q);
@@ -236,8 +237,8 @@ TEST_F(ValidationTest, RepeatedValueOfKindG)
 TEST_F(ValidationTest, PartlyFilledKindP)
 {
     const std::string confirmTail =
-        " onayl\xFDyormusunuz?\rEvet : Onayl\xFDyorum okumaya devam et\r"
-        "Hay\xFDr : Onaylam\xFDyorum hatal\xFD kagit\r\xDDptal : Tekrar d\xFCzeltece\xF0im";
+        " onaylıyormusunuz?\rEvet : Onaylıyorum okumaya devam et\r"
+        "Hayır : Onaylamıyorum hatalı kagit\rİptal : Tekrar düzelteceğim"_cp;
     struct Case {
         const char* name;
         std::string value;

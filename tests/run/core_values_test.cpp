@@ -2,6 +2,7 @@
 // rules.
 #include "core_support.h"
 
+#include "common/cp1254.h"
 #include "run/display_text.h"
 #include "run/validation.h"
 
@@ -53,7 +54,7 @@ TEST(FixedValues, StopValueAndBlankTests)
     EXPECT_TRUE(matchesStopValue(" son ", "SON"));
     EXPECT_TRUE(matchesStopValue("   ", "")); // an empty stop value stops at a blank field
     EXPECT_FALSE(matchesStopValue("SONU", "son"));
-    EXPECT_TRUE(matchesStopValue("\xFE" "EK", "\xDE" "ek")); // şek / Şek
+    EXPECT_TRUE(matchesStopValue("şEK"_cp, "Şek"_cp));
     EXPECT_TRUE(isBlankValue("   "));
     EXPECT_FALSE(isBlankValue(" 1 "));
 }
@@ -63,17 +64,17 @@ class PromptTest : public RunFixture {};
 TEST_F(PromptTest, PromptsByKindAndLabel)
 {
     // D labelled, R numbered, T with an empty label, Ş numbered, H asks nothing.
-    layout({fieldLine(4, "D", "", "", "TAR\xDDH"), fieldLine(4, "R", "", " "),
-            fieldLine(2, "T", "", "", ""), fieldLine(3, "\xDE", "", " "),
+    layout({fieldLine(4, "D", "", "", "TARİH"_cp), fieldLine(4, "R", "", " "),
+            fieldLine(2, "T", "", "", ""), fieldLine(3, "Ş"_cp, "", " "),
             "01=01=01=03=0=D=ABC=H=="});
     for (const char* t : {"AB", "", "7", "son"}) op.type(t);
     ASSERT_EQ(read(), ReadResult::RunEnded);
     const auto prompts = op.prompts();
     ASSERT_EQ(prompts.size(), 4u);
-    EXPECT_EQ(prompts[0], "TAR\xDDH alan\xFDn\xFD giriniz (Sabit de\xF0" "er)");
-    EXPECT_EQ(prompts[1], " 2. de\xF0" "eri giriniz (Artan numaralar)");
-    EXPECT_EQ(prompts[2], " alan\xFDn\xFD giriniz (Bo\xFE ise artan numaralar)");
-    EXPECT_EQ(prompts[3], " 4. de\xF0" "eri giriniz (Bo\xFE ise artan numaralar)");
+    EXPECT_EQ(prompts[0], "TARİH alanını giriniz (Sabit değer)"_cp);
+    EXPECT_EQ(prompts[1], " 2. değeri giriniz (Artan numaralar)"_cp);
+    EXPECT_EQ(prompts[2], " alanını giriniz (Boş ise artan numaralar)"_cp);
+    EXPECT_EQ(prompts[3], " 4. değeri giriniz (Boş ise artan numaralar)"_cp);
     EXPECT_EQ(op.events[2].defaultText, "1"); // R proposes its counter
     EXPECT_EQ(op.events[1].defaultText, "");
     EXPECT_EQ(p.tables.SabitDeger[1], "AB");
@@ -97,8 +98,8 @@ TEST_F(PromptTest, FixedValuesAskedAgain)
     op.type("N1");
     op.type("N3");
     SabitDegerleriYenidenSor(p, op);
-    ASSERT_EQ(op.prompts(), (std::vector<std::string>{" 1. de\xF0" "eri giriniz",
-                                                        " 3. de\xF0" "eri giriniz"}));
+    ASSERT_EQ(op.prompts(), (std::vector<std::string>{" 1. değeri giriniz"_cp,
+                                                        " 3. değeri giriniz"_cp}));
     EXPECT_EQ(op.events[0].defaultText, "OLD");
     EXPECT_EQ(p.tables.SabitDeger[1], "N1");
     EXPECT_EQ(p.tables.SabitDeger[3], "N3");

@@ -1,7 +1,7 @@
 #include "run/layout_loader.h"
 
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
+#include "support/scripted_operator.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

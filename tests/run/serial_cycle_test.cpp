@@ -3,9 +3,9 @@
 #include "run/serial_cycle.h"
 
 #include "../link/serial_fake_port.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "decode/decoders.h"
+#include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
 

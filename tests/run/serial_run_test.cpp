@@ -3,11 +3,11 @@
 // Checked on the data and error files and on the simulator's byte log.
 #include "../link/serial_sim_harness.h"
 #include "common/program_end.h"
-#include "common/scripted_operator.h"
 #include "common/text1254.h"
 #include "run/reading_run.h"
 #include "run/serial_cycle.h"
 #include "run/standard_reader_link.h"
+#include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
 

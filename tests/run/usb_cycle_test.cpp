@@ -1,6 +1,6 @@
-#include "common/scripted_operator.h"
 #include "decode/decoders.h"
 #include "run/usb_cycle.h"
+#include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +201,7 @@ const StatusCase kStatusCases[] = {
      false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Steps, UsbCycleStatus, ::testing::ValuesIn(kStatusCases),
+INSTANTIATE_TEST_SUITE_P(ReaderStatus, UsbCycleStatus, ::testing::ValuesIn(kStatusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct TimingCase {
@@ -259,7 +259,7 @@ const TimingCase kTimingCases[] = {
     {"noTrayStopNo", 0, 1, Answer::No, SheetOutcome::EndRun, "OMR_EjectSheet 1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Step3, UsbCycleTimingLines, ::testing::ValuesIn(kTimingCases),
+INSTANTIATE_TEST_SUITE_P(TimingLineCount, UsbCycleTimingLines, ::testing::ValuesIn(kTimingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsbCycleTest, MarksMissingFromTheReaderReadAsBlank)
@@ -481,7 +481,7 @@ const BarcodeCase kBarcodeCases[] = {
     {"barcodeSettingOffIsFaulty", 0, "12345678", SheetOutcome::Faulty, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Step6, UsbCycleBarcode, ::testing::ValuesIn(kBarcodeCases),
+INSTANTIATE_TEST_SUITE_P(BarcodeText, UsbCycleBarcode, ::testing::ValuesIn(kBarcodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsbCycleTest, BarcodeOfFourDigitsAndZeroBytesGivesTheDigits)
@@ -559,7 +559,7 @@ const ImprintCase kImprintCases[] = {
     {"longerThan42", 1, 1, 1, 0, 1, true, " 7 EXAMRESULTS Sinav Okundu 01.02.2026 10:11:12"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Step7, UsbCycleImprint, ::testing::ValuesIn(kImprintCases),
+INSTANTIATE_TEST_SUITE_P(ImprintText, UsbCycleImprint, ::testing::ValuesIn(kImprintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UsbCycleTest, NoImprintWithoutThePrinterSetting)

@@ -55,7 +55,8 @@ CihazBilgisiDigits readCihazBilgisi(int32_t word)
 
 void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi, bool& ArkaSensorVar)
 {
-    // Steps 1 to 5; a column count that cannot be set starts again from the open.
+    // Open, reset and choose what to read; a column count that cannot be set starts
+    // again from the open.
     for (;;) {
         api.OMR_CloseDevice();
         if (api.OMR_OpenDeviceUSB() == 0) {
@@ -81,7 +82,7 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
     // A call that was not carried out leaves the device word empty.
     if (word == OmrApi::kNotReceived) word = 0;
     const CihazBilgisiDigits digits = readCihazBilgisi(word);
-    if (digits.connectionError) op.message(utf8ToCp1254("Bağlantı Hatası"));
+    if (digits.connectionError) op.message("Bağlantı Hatası"_cp);
 
     ArkaSensorVar = digits.backUnit;
     if (ArkaSensorVar) {

@@ -206,7 +206,7 @@ int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, 
     }
     if (answer == kNextSheet) {
         const bool unknownCause =
-            message.starts_with("Unknown Error") || message.starts_with(utf8ToCp1254("Hatalı Duruş (Ayrıntı bilinmiyor)"));
+            message.starts_with("Unknown Error") || message.starts_with("Hatalı Duruş (Ayrıntı bilinmiyor)"_cp);
         if (!unknownCause) USB_Hazirla(api, settings, op, MakineAdi, ArkaSensorVar);
         return kNextSheet;
     }

@@ -1,4 +1,4 @@
-#include "common/scripted_operator.h"
+#include "support/scripted_operator.h"
 
 namespace tarvel {
 
