@@ -1,6 +1,6 @@
 #include "run/capture_link.h"
 
-#include "common/text1254.h"
+#include "common/cp1254.h"
 #include "link/serial/serial_link.h"
 #include "run/fixed_values.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 std::string captureFailedText(const std::string& why)
 {
-    return utf8ToCp1254("Okuma kaydı yazılamıyor: ") + why + '\r' +
-           utf8ToCp1254("Okuma, kaydı tutulmadan sürüyor.");
+    return "Okuma kaydı yazılamıyor: "_cp + why + '\r' + "Okuma, kaydı tutulmadan sürüyor."_cp;
 }
 
 } // namespace

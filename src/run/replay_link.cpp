@@ -1,5 +1,6 @@
 #include "run/replay_link.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/text1254.h"
 #include "link/usb/usb_setup.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr int32_t kEmptyHopper = 0x40110000;
 constexpr size_t kLineBytes = 48;
 
-std::string text(const char* utf8) { return utf8ToCp1254(utf8); }
+// A Windows-1254 text made while compiling, as a string to join others to.
+std::string text(const char* cp) { return cp; }
 
 std::string displayName(const std::filesystem::path& path) { return utf8ToCp1254(path.string()); }
 
@@ -52,7 +54,7 @@ bool ReplaySource::open()
 {
     std::string why;
     if (m_reader.open(m_path, why)) return true;
-    m_op.message(displayName(m_path) + text(" bir okuma kaydı değil (") + why + ").", Icon::Exclamation);
+    m_op.message(displayName(m_path) + text(" bir okuma kaydı değil ("_cp) + why + ").", Icon::Exclamation);
     return false;
 }
 
@@ -63,10 +65,10 @@ const CaptureSheet* ReplaySource::next()
     case CaptureReader::Next::Sheet: return &m_sheet;
     case CaptureReader::Next::End: break;
     case CaptureReader::Next::Damaged:
-        m_op.message(text("Okuma kaydı ") + decimalText(static_cast<int32_t>(m_reader.sheets() + 1)) +
-                         text(". kağıtta bozuk ya da eksik: ") + displayName(m_path) + '\r' +
-                         text("Ondan önceki ") + decimalText(static_cast<int32_t>(m_reader.sheets())) +
-                         text(" kağıt okundu, sonrası okunamaz."),
+        m_op.message(text("Okuma kaydı "_cp) + decimalText(static_cast<int32_t>(m_reader.sheets() + 1)) +
+                         text(". kağıtta bozuk ya da eksik: "_cp) + displayName(m_path) + '\r' +
+                         text("Ondan önceki "_cp) + decimalText(static_cast<int32_t>(m_reader.sheets())) +
+                         text(" kağıt okundu, sonrası okunamaz."_cp),
                      Icon::Exclamation);
         break;
     }
@@ -222,7 +224,7 @@ bool ReplayReaderLink::refusesDataFile(const std::filesystem::path& DosyaAdi)
     std::error_code ec;
     for (const std::filesystem::path& out : {DosyaAdi, error}) {
         if (!std::filesystem::equivalent(m_capture, out, ec)) continue;
-        m_op.message(text("Veri dosyası, okunan okuma kaydının kendisi olamaz: ") + displayName(out),
+        m_op.message(text("Veri dosyası, okunan okuma kaydının kendisi olamaz: "_cp) + displayName(out),
                      Icon::Exclamation);
         return true;
     }
@@ -263,10 +265,10 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
             const std::string mine = k < windows.size() ? windows[k] : std::string();
             const std::string kept = k < head.windows.size() ? head.windows[k] : std::string();
             if (mine == kept) continue;
-            op.message(text("Bu form okuma kaydındaki pencerelerle okunamaz: ") +
-                           decimalText(static_cast<int32_t>(k + 1)) + text(". pencere farklı.") + '\r' +
-                           text("Kayıtta: ") + (kept.empty() ? text("yok") : kept) + '\r' +
-                           text("Formda: ") + (mine.empty() ? text("yok") : mine),
+            op.message(text("Bu form okuma kaydındaki pencerelerle okunamaz: "_cp) +
+                           decimalText(static_cast<int32_t>(k + 1)) + text(". pencere farklı."_cp) + '\r' +
+                           text("Kayıtta: "_cp) + (kept.empty() ? text("yok"_cp) : kept) + '\r' +
+                           text("Formda: "_cp) + (mine.empty() ? text("yok"_cp) : mine),
                        Icon::Exclamation);
             return false;
         }
@@ -275,24 +277,24 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
     if (!head.usb()) return true;
 
     if (layout.CizgiSayisi > head.linesAsked) {
-        op.message(text("Okuma kaydında her kağıdın ") + decimalText(head.linesAsked) +
-                       text(" çizgisi var; bu form ") + decimalText(layout.CizgiSayisi) + text(" çizgi istiyor."),
+        op.message(text("Okuma kaydında her kağıdın "_cp) + decimalText(head.linesAsked) +
+                       text(" çizgisi var; bu form "_cp) + decimalText(layout.CizgiSayisi) + text(" çizgi istiyor."_cp),
                    Icon::Exclamation);
         return false;
     }
     const bool backFace = head.backUnit && head.doubleSidedSheet;
     if (layout.ArkaYuzBasi > 0 && !backFace) {
-        op.message(text("Okuma kaydında kağıtların arka yüzü yok; bu formun ") +
-                       decimalText(layout.ArkaYuzBasi) + text(". alanından sonrası arka yüzde."),
+        op.message(text("Okuma kaydında kağıtların arka yüzü yok; bu formun "_cp) +
+                       decimalText(layout.ArkaYuzBasi) + text(". alanından sonrası arka yüzde."_cp),
                    Icon::Exclamation);
         return false;
     }
     if (head.barcode) {
         for (int i = 1; i <= layout.AlanSayisi; ++i) {
             if (kindLetter(layout, i) != 'A' || fieldWidth(layout, i) <= head.barcodeLength) continue;
-            op.message(text("Okuma kaydında barkodların ilk ") + decimalText(head.barcodeLength) +
-                           text(" karakteri var; bu formun ") + decimalText(i) + text(". alanı ") +
-                           decimalText(fieldWidth(layout, i)) + text(" karakter istiyor."),
+            op.message(text("Okuma kaydında barkodların ilk "_cp) + decimalText(head.barcodeLength) +
+                           text(" karakteri var; bu formun "_cp) + decimalText(i) + text(". alanı "_cp) +
+                           decimalText(fieldWidth(layout, i)) + text(" karakter istiyor."_cp),
                        Icon::Exclamation);
             return false;
         }
