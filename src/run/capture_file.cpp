@@ -23,8 +23,8 @@ namespace tarvel {
 
 namespace {
 
-// Files by their own names (wide characters on Windows), flushed and cut the same way
-// on both systems.
+// Files by their own names (wide characters on Windows), cut the same way on both
+// systems.
 int openName(const std::filesystem::path& name, int flags, int mode = 0)
 {
 #ifdef _WIN32
@@ -40,15 +40,6 @@ std::FILE* openForReading(const std::filesystem::path& name)
     return ::_wfopen(name.c_str(), L"rb");
 #else
     return std::fopen(name.c_str(), "rb");
-#endif
-}
-
-int flushFile(int fd)
-{
-#ifdef _WIN32
-    return ::_commit(fd);
-#else
-    return ::fsync(fd);
 #endif
 }
 
@@ -286,37 +277,6 @@ bool writeAll(int fd, const char* data, size_t n, int& err)
     return true;
 }
 
-// Moves the bytes of path from offset on to the end of aside (flushed there first),
-// then cuts path back to offset.
-std::optional<std::string> setAsideTail(const std::filesystem::path& path, uint64_t offset,
-                                        const std::filesystem::path& aside)
-{
-    const int in = openName(path, O_RDWR | O_CLOEXEC);
-    if (in < 0) return errorText(errno);
-    const int out = openName(aside, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (out < 0) {
-        const int err = errno;
-        ::close(in);
-        return errorText(err);
-    }
-    int err = 0;
-    bool ok = ::lseek(in, static_cast<off_t>(offset), SEEK_SET) >= 0;
-    char buf[1 << 16];
-    while (ok) {
-        const ssize_t got = ::read(in, buf, sizeof buf);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) err = errno, ok = false;
-        if (got <= 0) break;
-        ok = writeAll(out, buf, static_cast<size_t>(got), err);
-    }
-    if (ok && flushFile(out) != 0) err = errno, ok = false;
-    if (ok && cutFile(in, offset) != 0) err = errno, ok = false;
-    ::close(out);
-    ::close(in);
-    if (!ok) return errorText(err ? err : EIO);
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string_view captureMagic() { return kMagic; }
@@ -510,7 +470,7 @@ CaptureWriter::CaptureWriter() = default;
 CaptureWriter::~CaptureWriter() { close(); }
 
 std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head,
-                                               bool append)
+                                               bool append, const SetAsideTail& setAside)
 {
     close();
     std::error_code ec;
@@ -525,12 +485,13 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         if (reader.open(path, why) && reader.head() == head) {
             CaptureReader::Next n;
             while ((n = reader.skip()) == CaptureReader::Next::Sheet) {}
-            if (n == CaptureReader::Next::Damaged) {
-                std::filesystem::path aside = path;
-                aside += ".torn";
-                if (auto err = setAsideTail(path, reader.wholeLength(), aside)) return err;
+            // A torn tail is set aside so that this run appends after whole records;
+            // without the means to, the file is kept aside whole and a new one begun.
+            const bool torn = n == CaptureReader::Next::Damaged;
+            if (torn && setAside) {
+                if (auto err = setAside(path, reader.wholeLength())) return err;
             }
-            fresh = false;
+            fresh = torn && !setAside;
         }
     }
     if (exists && fresh) {

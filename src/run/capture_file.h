@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,7 +134,7 @@ private:
 struct CaptureDeflater;
 
 // Writes a run's capture. Append continues the file after its last whole record (a
-// torn tail is set aside into NAME.torn first); a file whose head differs from this
+// torn tail is set aside into NAME.torn first, by setAside); a file whose head differs from this
 // run's, that is not a capture, or a Replace keeps the old file under the next free
 // NAME.N and starts a new one. Nothing is ever deleted.
 class CaptureWriter {
@@ -143,8 +144,15 @@ public:
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
+    // Moves the bytes of a capture past its whole records into NAME.torn and cuts it
+    // back (the run's torn-record set-aside, under the run's lock); the error's
+    // description on failure.
+    using SetAsideTail =
+        std::function<std::optional<std::string>(const std::filesystem::path& path, uint64_t wholeLength)>;
+
     // The error's description on failure.
-    std::optional<std::string> open(const std::filesystem::path& path, const CaptureHead& head, bool append);
+    std::optional<std::string> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
+                                    const SetAsideTail& setAside);
     std::optional<std::string> write(const CaptureSheet& sheet);
     bool isOpen() const { return m_fd >= 0; }
     void close();

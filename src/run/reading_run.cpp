@@ -118,7 +118,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused)
         return ReadResult::LayoutRefused;
 
-    DosyalariAc(p, op, files);
+    if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
     link.startCapture(files.appending);
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
@@ -152,7 +152,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
             break;
         }
         if (end == SheetEnd::Counted) {
-            ++s.OkunanSayisi;
+            countUp(s.OkunanSayisi);
             if (set.DurSayisi >= 1 && s.OkunanSayisi == set.DurSayisi) {
                 stopRun(p, files, link);
                 break;

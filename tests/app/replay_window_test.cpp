@@ -22,7 +22,7 @@ void writeCapture(const std::filesystem::path& path, std::initializer_list<int> 
     head.machineName = "SIMULATOR";
     head.linesAsked = 10;
     CaptureWriter w;
-    ASSERT_FALSE(w.open(path, head, false));
+    ASSERT_FALSE(w.open(path, head, false, {}));
     for (int column : columns) {
         std::string marks(10 * 48, '\0');
         marks[static_cast<size_t>(48 + column - 1)] = '\x30';

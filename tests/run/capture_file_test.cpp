@@ -1,6 +1,7 @@
 // The capture file: records read back as written, a torn tail set aside when the file
 // is continued, and another run's capture kept under a name of its own.
 #include "run/capture_file.h"
+#include "run/record_file.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -12,6 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
+
+// The run's own set-aside of a torn tail.
+std::optional<std::string> setAside(const fs::path& path, uint64_t wholeLength)
+{
+    OsFile file;
+    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err->description;
+    const auto moved = setAsideTornTail(file, wholeLength);
+    if (const auto* err = std::get_if<FileError>(&moved)) return err->description;
+    return std::nullopt;
+}
 
 CaptureHead usbHead()
 {
@@ -61,7 +72,7 @@ TEST(CaptureFile, RecordsReadBackAsWrittenAndASheetCostsLittle)
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
         CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false));
+        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
         for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheetOf(n)));
     }
     CaptureReader::Next last{};
@@ -82,7 +93,7 @@ TEST(CaptureFile, AppendSetsATornTailAsideAndContinuesAfterWholeRecords)
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
         CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false));
+        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
         ASSERT_FALSE(w.write(sheetOf(1)));
         ASSERT_FALSE(w.write(sheetOf(2)));
     }
@@ -91,7 +102,7 @@ TEST(CaptureFile, AppendSetsATornTailAsideAndContinuesAfterWholeRecords)
     writeFile(cap, whole + torn);
     {
         CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), true));
+        ASSERT_FALSE(w.open(cap, usbHead(), true, setAside));
         ASSERT_FALSE(w.write(sheetOf(4)));
     }
     EXPECT_EQ(readFile(fs::path(cap.string() + ".torn")), torn);
@@ -124,7 +135,7 @@ TEST(CaptureFile, OtherFactsReplaceOrAForeignFileKeepTheOldFileAside)
         SCOPED_TRACE(s.name);
         const std::string before = readFile(cap);
         CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, s.head, s.append));
+        ASSERT_FALSE(w.open(cap, s.head, s.append, setAside));
         ASSERT_FALSE(w.write(sheetOf(1)));
         w.close();
         if (*s.keptAs) {
@@ -142,7 +153,7 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
         CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false));
+        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
         for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheetOf(n)));
     }
     const std::string bytes = readFile(cap);
