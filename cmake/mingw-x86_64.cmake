@@ -16,3 +16,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 # Test programs run under Wine (scripts/wine-run makes the prefix on first use).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+# zlib too, from libz-mingw-w64-dev's static library.
+set(ZLIB_USE_STATIC_LIBS ON)

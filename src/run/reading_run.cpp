@@ -62,6 +62,7 @@ enum class SheetEnd { Counted, Skipped, EndRun };
 
 SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
 {
+    link.sheetRead();
     return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -91,6 +92,7 @@ SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
     case SheetOutcome::Validate: break;
     }
     if (!p.state.KagitGecerli) return recordFaulty(p, op, files, link);
+    link.sheetRead();
     return KayitYaz(p, op, files, display) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -117,6 +119,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         return ReadResult::LayoutRefused;
 
     if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
+    link.startCapture(files.appending);
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
     DegerleriSor(p, op);
@@ -141,6 +144,9 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         display.clear();
         op.pumpEvents();
         const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
+        // A sheet that got no record is kept in the capture too: a replay meets the
+        // same statuses and questions.
+        link.sheetRead();
         if (end == SheetEnd::EndRun) {
             files.closeAll();
             break;
@@ -196,10 +202,12 @@ ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
     try {
         r = runReader(p, op, link, files);
     } catch (...) {
+        link.endCapture();
         files.closeAll();
         op.setRunning(false);
         throw;
     }
+    link.endCapture();
     files.closeAll();
     op.setRunning(false);
     return r;
@@ -257,6 +265,10 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         return ReadResult::NoDataFile;
     }
     p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
+    if (link.refusesDataFile(p.state.DosyaAdi)) {
+        op.setRunning(false);
+        return ReadResult::NoDataFile;
+    }
     return Reader(p, op, link);
 }
 

@@ -106,6 +106,7 @@ struct OmrApi::Binding {
     {
         if (tried) return;
         tried = true;
+        if (search == Search::Nowhere) return;
         const std::string name = SharedLibrary::fileName("OMRAPI");
         std::vector<std::filesystem::path> candidates;
         std::error_code ec;
