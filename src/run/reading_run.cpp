@@ -101,12 +101,10 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     enterFolder(p);
     p.tables.ArtanNumara.fill("1");
     if (set.isSekonic()) {
-        if (set.isUsb()) {
+        if (set.isUsb())
             link.USB_Hazirla();
-        } else {
-            if (set.Baglanti == 3) link.setSerialPortNumber(5);
-            link.Port_Kontrol();
-        }
+        else
+            link.startSerialRun();
     }
     op.setText("Label13", titleStripText(nameText(s.DosyaAdi)));
 
@@ -216,13 +214,8 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         return ReadResult::Refused;
     }
     if (set.Baglanti == 0 || set.Baglanti == 1) {
-        if (!link.serialPortOpen()) {
-            int n = set.Baglanti + 1;
-            if (set.PortNo != 1) n = set.PortNo;
-            link.setSerialPortNumber(n);
-        }
+        link.prepareSerialRead();
         p.state.BeklemeSiniri = serialWaitLimit(set);
-        if (!link.serialPortOpen()) link.openSerialPort();
     }
 
     // A layout name is a file name in the program folder: anything else is missing.

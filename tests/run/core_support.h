@@ -75,15 +75,9 @@ private:
 class ScriptedLink : public ReaderLink {
 public:
     explicit ScriptedLink(Program& p) : m_p(p) {}
-    bool serialPortOpen() override { return m_open; }
-    void setSerialPortNumber(int n) override { log.push_back("port " + std::to_string(n)); }
-    void openSerialPort() override
-    {
-        m_open = true;
-        log.push_back("open");
-    }
+    void prepareSerialRead() override { log.push_back("prepareSerialRead"); }
     void USB_Hazirla() override { log.push_back("USB_Hazirla"); }
-    void Port_Kontrol() override { log.push_back("Port_Kontrol"); }
+    void startSerialRun() override { log.push_back("startSerialRun"); }
     void Window(const std::string& Win, const std::string& Tip) override
     {
         log.push_back("Window " + Win + " " + Tip);
@@ -112,7 +106,6 @@ public:
 
 private:
     Program& m_p;
-    bool m_open = false;
 };
 
 // True when this process still holds a descriptor open on the file.

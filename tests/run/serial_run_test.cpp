@@ -131,6 +131,28 @@ TEST_F(SerialRun, CleanDeckDoubleSided)
     EXPECT_EQ(settle(sim, want.size()), want);
 }
 
+TEST_F(SerialRun, PortsOfTheConnections)
+{
+    layout(kLayout);
+    struct Case {
+        int baglanti, portNo, com;
+    } cases[] = {{1, 1, 2}, {1, 4, 4}, {3, 7, 5}}; // "Com2", "Com2" with PortNo, "USB 731"
+    for (const auto& c : cases) {
+        SCOPED_TRACE("connection " + std::to_string(c.baglanti) + " port " + std::to_string(c.portNo));
+        std::filesystem::remove(folder.path() / "EXAM.dat");
+        op = ScriptedOperator{};
+        op.answer(Answer::No);
+        p.settings.Baglanti = c.baglanti;
+        p.settings.PortNo = c.portNo;
+        test::ReaderSimProcess sim(folder.path(), kSheet1, {}, c.com);
+        run();
+        EXPECT_EQ(result, ReadResult::RunEnded);
+        EXPECT_EQ(data(), "B E38A\r\n");
+        const std::string want = kReset + kWindows + kSheetCommands + "?<CR>\n";
+        EXPECT_EQ(settle(sim, want.size()), want);
+    }
+}
+
 TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
 {
     layout(kLayout);

@@ -3,15 +3,15 @@
 // sent (Okut), preparing the reader (Reset, Port_Kontrol) and sending a field's reading
 // window (Window).
 //
-// Wiring: one SerialLink per run driver, over the program's port (QtSerialPort on the
-// program folder), its Operator and settings, and a callback that closes the run's
-// output files (called before the link ends the program). Where the link ends the
-// program it closes the port, calls that callback and throws ProgramEnd.
+// Wiring: one SerialLink per run driver (StandardReaderLink), over the program's port
+// (QtSerialPort on the program folder), its Operator and settings. Where the link ends
+// the program it closes the port, calls the optional close-files callback and throws
+// ProgramEnd; the reading run closes its own files where it catches that.
 //
 //   QtSerialPort port(program.folder);
-//   SerialLink link(port, op, program.settings, [&] { files.closeAll(); });
+//   SerialLink link(port, op, program.settings);
 //   link.prepareRead();                // the Read command: port number, open
-//   link.Port_Kontrol();               // start of the run (Sekonic readers)
+//   link.startRun();                   // start of the run (Sekonic readers)
 //   FmtYukle(..., [&](auto& w, auto& t) { link.Window(w, t); });
 #include "common/operator.h"
 #include "link/serial/serial_port.h"
@@ -42,7 +42,9 @@ class SerialLink {
 public:
     using CloseFiles = std::function<void()>;
 
-    SerialLink(SerialPort& port, Operator& op, const Settings& settings, CloseFiles closeFiles);
+    // closeFiles may be empty for a caller whose files are closed where the exception
+    // is caught (the reading run closes its own at every end).
+    SerialLink(SerialPort& port, Operator& op, const Settings& settings, CloseFiles closeFiles = {});
 
     // Sends gonder and CR. True when the port took it. On a failed write asks whether
     // to go on: No ends the program; Yes reopens the port, prepares the reader again and
