@@ -54,7 +54,7 @@ SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link)
 SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link, Options options)
     : m_p(p), m_op(op), m_link(link), m_options(std::move(options))
 {
-    if (!m_options.now) m_options.now = [] { return Clock::now(); };
+    if (!m_options.now) m_options.now = [&link = m_link] { return link.now(); };
 }
 
 bool SerialCycle::statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet)

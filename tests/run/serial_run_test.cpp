@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace tarvel {
@@ -21,7 +22,7 @@ using namespace std::chrono_literals;
 const std::string Q = "\rDevam edilecek mi?";
 
 // The real link with the cycle's status limit shortened, so that the tests that reach
-// it do not each wait ten seconds (one test keeps the real limit).
+// it do not each wait ten seconds (one test keeps the real limit on a moved clock).
 class ShortWaitLink : public StandardReaderLink {
 public:
     ShortWaitLink(Program& p, Operator& op, std::optional<std::chrono::milliseconds> limit)
@@ -63,6 +64,8 @@ struct SerialRun : ::testing::Test {
     ScriptedOperator op;
     Program p;
     std::optional<std::chrono::milliseconds> statusLimit = 5000ms;
+    // When set, the link's limits are timed by this clock instead of real time.
+    std::function<SerialLink::Clock::time_point()> clock;
     std::optional<ReadResult> result;
     bool programEnded = false;
 
@@ -81,6 +84,11 @@ struct SerialRun : ::testing::Test {
     void run()
     {
         ShortWaitLink link(p, op, statusLimit);
+        if (clock) {
+            link.serialLink().now = clock;
+            // The simulator answers the reset at once; the moved clock is for the limits after it.
+            link.serialLink().resetAnswerLimit = 1h;
+        }
         try {
             result = ReadCommand(p, op, link, "FORM", (folder.path() / "EXAM").string());
         } catch (const ProgramEnd&) {
@@ -291,16 +299,16 @@ TEST_F(SerialRun, NoStatusEndsTheRunAfterTenSeconds)
 {
     layout(kLayout);
     // A duplex machine setting against a single-sided reader: two status characters
-    // never come. The real limit.
+    // never come. The real link's own limit, on a clock that moves a second at each look.
     statusLimit.reset();
+    SerialLink::Clock::time_point moved{};
+    clock = [&moved] { return moved += 1s; };
     p.settings.CiftYuzluMakine = 1;
     test::ReaderSimProcess sim(folder.path(), kSheet1);
-    const auto start = std::chrono::steady_clock::now();
     run();
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result, ReadResult::RunEnded);
     EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Optik okuyucu ayarlarını kontrol edin")});
-    EXPECT_GE(took, 10s);
+    EXPECT_GE(moved - SerialLink::Clock::time_point{}, 10s);
     EXPECT_EQ(data(), "");
 }
 

@@ -85,9 +85,9 @@ bool SerialLink::Reset()
 
     // The reader answers one byte. One that stays silent past the limit counts as a
     // reader that does not answer.
-    const auto deadline = std::chrono::steady_clock::now() + resetAnswerLimit;
+    const auto deadline = now() + resetAnswerLimit;
     while (m_port.inBufferCount() < 1) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (now() >= deadline) {
             m_port.close();
             return false;
         }

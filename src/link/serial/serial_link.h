@@ -41,6 +41,7 @@ int serialPortNumber(const Settings& settings);
 class SerialLink {
 public:
     using CloseFiles = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
 
     // closeFiles may be empty for a caller whose files are closed where the exception
     // is caught (the reading run closes its own at every end).
@@ -80,6 +81,9 @@ public:
     // Limit of the reset answer wait; a reader silent for this long counts as one that
     // does not answer.
     std::chrono::milliseconds resetAnswerLimit{10000};
+    // The clock that times the link's limits: the reset answer here, the status and the
+    // line count in the reading cycle over this link. Real time unless a test moves it.
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
     // Pause between the two writes of Window, for readers that need a moment after the
     // window head.
     std::chrono::milliseconds windowPause{1};
