@@ -2,6 +2,7 @@
 
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/scope_exit.h"
 #include "common/textutil.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
@@ -155,6 +156,14 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     return ReadResult::RunEnded;
 }
 
+// The run's files, closed however the run ends.
+ReadResult runWithFiles(Program& p, Operator& op, ReaderLink& link)
+{
+    OutputFiles files;
+    const ScopeExit closed([&files] { files.closeAll(); });
+    return runReader(p, op, link, files);
+}
+
 } // namespace
 
 std::filesystem::path withDataExtension(const std::filesystem::path& path, const std::string& DosyaUzantisi)
@@ -189,18 +198,8 @@ void nanhaoPause(Program& p, Operator& op)
 
 ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
 {
-    OutputFiles files;
-    ReadResult r;
-    try {
-        r = runReader(p, op, link, files);
-    } catch (...) {
-        files.closeAll();
-        op.setRunning(false);
-        throw;
-    }
-    files.closeAll();
-    op.setRunning(false);
-    return r;
+    const ScopeExit idle([&op] { op.setRunning(false); });
+    return runWithFiles(p, op, link);
 }
 
 ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::filesystem::path& layoutName,
@@ -208,9 +207,11 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
 {
     Settings& set = p.settings;
     op.setRunning(true);
+    // The window is idle again however the command ends: refused, without a data file,
+    // after the run, or by an exception (the end of the program).
+    const ScopeExit idle([&op] { op.setRunning(false); });
     if (isNanhaoOnUsb(set)) {
         op.message(kNanhaoUsb, Icon::Exclamation);
-        op.setRunning(false);
         return ReadResult::Refused;
     }
     if (set.Baglanti == 0 || set.Baglanti == 1) {
@@ -222,7 +223,6 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
     const std::optional<std::filesystem::path> layoutFile = findLayoutFile(p.folder, layoutName);
     if (!layoutFile) {
         op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
-        op.setRunning(false);
         return ReadResult::LayoutMissing;
     }
     std::error_code ec;
@@ -238,19 +238,11 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         req.filters = {{"Veri Dosyalar\xFD", "*.dat; *.txt"},
                        {"Metin Dosyalar\xFD", "*.txt"},
                        {"T\xFCm Dosyalar", "*.*"}};
-        try {
-            chosen = op.chooseDataFile(req);
-        } catch (...) {
-            op.setRunning(false);
-            throw;
-        }
+        chosen = op.chooseDataFile(req);
     }
-    if (chosen.empty()) {
-        op.setRunning(false);
-        return ReadResult::NoDataFile;
-    }
+    if (chosen.empty()) return ReadResult::NoDataFile;
     p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
-    return Reader(p, op, link);
+    return runWithFiles(p, op, link);
 }
 
 } // namespace tarvel
