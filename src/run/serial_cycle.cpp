@@ -34,11 +34,6 @@ std::string directionDigit(const Layout& l, int i)
     return t.size() >= 2 ? t.substr(1, 1) : std::string();
 }
 
-bool hasLabels(const Layout& l, int i)
-{
-    return l.Harf[i].find('~') != std::string::npos;
-}
-
 int lineCount(const std::string& text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR));
@@ -230,16 +225,6 @@ SheetOutcome SerialCycle::readSheet()
     return SheetOutcome::Validate;
 }
 
-std::string SerialCycle::undecodable(int field) const
-{
-    // A field with no decoder on this link ("M" on field lines, "K" on the SR-410)
-    // reads as unmarked at its record width, never as the previous sheet's value.
-    const std::string& bos = m_p.layout.BosIsareti;
-    const double width = leadingNumber(m_p.layout.KayitUzunlugu[field]);
-    const int n = width > 0 && width <= 1000 ? static_cast<int>(width) : fieldWidth(m_p.layout, field);
-    return std::string(static_cast<size_t>(n), bos.empty() ? ' ' : bos[0]);
-}
-
 void SerialCycle::decodeFieldLines(std::string reply)
 {
     const Layout& l = m_p.layout;
@@ -270,10 +255,10 @@ void SerialCycle::decodeFieldLines(std::string reply)
         else if (tip == "C")
             value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
         else
-            value = undecodable(i);
-        if (kindLetter(l, i) == 'D') value = fixedFieldValue(m_p, i);
-        if (hasLabels(l, i)) value = expandLabels(ctx, value, harf);
+            value = unmarkedFieldValue(l, i); // "M" has no field-line decoder
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) value = *preset;
         m_p.tables.AlanDegeri.set(i, value);
+        expandFieldLabels(m_p, ctx, i);
     }
 }
 
@@ -286,8 +271,8 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
     const int16_t t = thresholdValue(l.KoyulukEsigi);
     for (int i = 1; i <= l.AlanSayisi; ++i) {
         std::string value;
-        if (kindLetter(l, i) == 'D') {
-            value = fixedFieldValue(m_p, i);
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) {
+            value = *preset;
         } else {
             const std::string tip = trim(l.Tip[i]);
             const std::string YonuX = directionDigit(l, i);
@@ -302,12 +287,11 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
             else if (tip == "M")
                 value = SR410_Hr_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX);
             else
-                value = undecodable(i);
+                value = unmarkedFieldValue(l, i); // "K" has no SR-410 decoder
         }
         m_p.tables.AlanDegeri.set(i, value);
     }
-    for (int i = 1; i <= l.AlanSayisi; ++i)
-        if (hasLabels(l, i)) m_p.tables.AlanDegeri.set(i, expandLabels(ctx, m_p.tables.AlanDegeri[i], l.Harf[i]));
+    for (int i = 1; i <= l.AlanSayisi; ++i) expandFieldLabels(m_p, ctx, i);
 }
 
 SheetOutcome SerialCycle::beforeRecord()

@@ -79,7 +79,6 @@ private:
     int windowLines(bool back) const;
     void decodeFieldLines(std::string reply);
     void decodeMarkTable(const std::string& reply);
-    std::string undecodable(int field) const;
 
     Program& m_p;
     Operator& m_op;
