@@ -25,7 +25,6 @@ constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
 // reader that sends without end is stopped here instead of holding the run for ever.
 constexpr size_t kMaxReplyBytes = size_t{8} << 20;
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
-constexpr int kSliceMs = 50;
 
 // The direction digit: the second character of AlanTuru.
 std::string directionDigit(const Layout& l, int i)
@@ -89,7 +88,7 @@ bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
         m_op.pumpEvents();
         if (port.inBufferCount() >= atLeast) return true;
         if (m_options.now() - start >= limit || linkGone()) return false;
-        port.waitForBytes(kSliceMs);
+        port.waitForBytes(SerialLink::kWaitSliceMs);
     }
 }
 

@@ -13,9 +13,6 @@ constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Alm\xFDyor. Devam Edi
 constexpr const char* kNoktaHatasi = "Ba\xF0lant\xFD Noktas\xFD Hatas\xFD";
 constexpr const char* kNoktayiKontrol = "Ba\xF0lant\xFD noktas\xFDn\xFD kontrol edin";
 
-// Slice of the blocking waits, so that the window's events are served in between.
-constexpr int kSliceMs = 50;
-
 std::string cmd(char c, const char* rest)
 {
     return std::string(1, c) + rest;
@@ -92,7 +89,7 @@ bool SerialLink::Reset()
             return false;
         }
         m_op.pumpEvents();
-        m_port.waitForBytes(kSliceMs);
+        m_port.waitForBytes(kWaitSliceMs);
     }
     // The first byte decides; anything that came with it is taken too, so that it
     // cannot be mistaken for the answer to a later command.

@@ -42,6 +42,9 @@ class SerialLink {
 public:
     using CloseFiles = std::function<void()>;
     using Clock = std::chrono::steady_clock;
+    // Slice of the link's blocking waits (the reset answer, the status, the line count),
+    // so that the window's events are served in between.
+    static constexpr int kWaitSliceMs = 50;
 
     // closeFiles may be empty for a caller whose files are closed where the exception
     // is caught (the reading run closes its own at every end).
