@@ -152,7 +152,7 @@ SheetOutcome SerialCycle::readSheet()
     const Layout& layout = m_p.layout;
     SerialPort& port = m_link.port();
 
-    // Step 1: the status.
+    // The status.
     if (set.isSekonic()) {
         // Bytes left from an earlier exchange (the rest of a garbage status, a reader
         // that said more than it was asked) must not pass for this sheet's status. A
@@ -173,7 +173,7 @@ SheetOutcome SerialCycle::readSheet()
         return SheetOutcome::NextSheet;
     }
 
-    // Step 2: the timing lines.
+    // The timing lines.
     m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
     if (!waitForCount(3, m_options.lineCountLimit)) {
         if (linkGone()) return endRun(kBaglantiKesildi);
@@ -187,7 +187,7 @@ SheetOutcome SerialCycle::readSheet()
         return SheetOutcome::Faulty;
     }
 
-    // Step 3: the data. The SR-410 answers one line per timing line it counted; field
+    // The data. The SR-410 answers one line per timing line it counted; field
     // lines come one per window of the face.
     const bool sr410 = set.SR410 == 1;
     m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
@@ -216,7 +216,7 @@ SheetOutcome SerialCycle::readSheet()
     if (!sr410 && (lineCount(front) < frontLines || (set.CiftYuzluKagit == 1 && lineCount(back) < backLines)))
         return endRun(kEksikCevap);
 
-    // Step 4: the fields.
+    // The fields.
     if (sr410)
         decodeMarkTable(reply);
     else

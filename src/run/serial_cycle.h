@@ -44,10 +44,10 @@ public:
     SerialCycle(Program& p, Operator& op, SerialLink& link);
     SerialCycle(Program& p, Operator& op, SerialLink& link, Options options);
 
-    // Steps 1 to 4: Validate, Faulty (timing-line count differs, operator goes on),
-    // NextSheet (status passed over) or EndRun.
+    // Status, timing lines, data and fields: Validate, Faulty (timing-line count
+    // differs, operator goes on), NextSheet (status passed over) or EndRun.
     SheetOutcome readSheet() override;
-    // Step 5, the barcode of a good sheet: Validate, or NextSheet after "Barkod hatası".
+    // The barcode of a good sheet: Validate, or NextSheet after "Barkod hatası".
     SheetOutcome beforeRecord() override;
 
     // The status characters a machine and sheet setting accept.
