@@ -306,7 +306,8 @@ void MainWindow::buildControls()
 
 void MainWindow::loadSettingsAtStart()
 {
-    m_program.settings = loadSettings(m_program.folder / kSettingsFile);
+    SettingsRead read = readSettingsFile(m_program.folder / kSettingsFile);
+    m_program.settings = std::move(read.settings);
     Lisan_Uygula();
     m_timer2->setInterval(m_program.settings.pauseIntervalMs);
     m_panel->refresh();
@@ -315,6 +316,7 @@ void MainWindow::loadSettingsAtStart()
     fillLayoutList(!kOlderEdition);
     if (!m_program.settings.Combo1.empty())
         m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
+    if (!read.problem.empty()) m_op->message(read.problem, Icon::Exclamation);
 }
 
 void MainWindow::fillLayoutList(bool withRtf)

@@ -3,7 +3,8 @@
 //   tarvel-run [--folder DIR] [--layout NAME] [--data FILE] [--answers FILE]
 //
 // Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
-// layout or no data file, 3 the answers ran out.
+// layout, no data file, or a data file that another run holds or that is no regular
+// file (the run is refused before it starts: no closing line), 3 the answers ran out.
 #include "cli/terminal_operator.h"
 #include "common/file_names.h"
 #include "common/program_end.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv)
 
     tarvel::Program p;
     p.folder = folder;
-    p.settings = tarvel::loadSettings(folder / "sekonic.ini");
+    tarvel::SettingsRead settings = tarvel::readSettingsFile(folder / "sekonic.ini");
+    p.settings = std::move(settings.settings);
     // A layout name is a file name: taken as typed, like the data file; the one kept in
     // the settings file is a Windows-1254 text.
     const std::filesystem::path layout =
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);
     tarvel::StandardReaderLink link(p, op);
+    if (!settings.problem.empty()) op.message(settings.problem, tarvel::Icon::Exclamation);
     try {
         const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);
         if (r != tarvel::ReadResult::RunEnded) return kUsage;

@@ -46,6 +46,13 @@ std::optional<int32_t> hexValue(std::string_view text);
 // hexadecimal digits, does not convert, and t stays 0. Both links read it here.
 int16_t thresholdValue(std::string_view KoyulukEsigi);
 
+// One more, staying at the largest value instead of passing it: the run's counters
+// (sheets, records, bad sheets, imprint numbers, lines read back) never wrap.
+inline void countUp(int32_t& counter)
+{
+    if (counter < INT32_MAX) ++counter;
+}
+
 // Plain decimal text of a whole number, no leading zeros ("0041" + 1 -> "42").
 std::string decimalText(int64_t value);
 // Decimal text with one leading blank for a positive number, "-" for a negative one:

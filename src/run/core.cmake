@@ -4,6 +4,7 @@ tarvel_edition_library(tarvel_run
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/fixed_values.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/validation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_run.cpp

@@ -1,6 +1,7 @@
 #include "run/layout_loader.h"
 
 #include "common/numbers.h"
+#include "common/os_file.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
 #include "edition.h"
@@ -9,8 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <optional>
+#include <variant>
 
 namespace tarvel {
 namespace {
@@ -21,17 +22,13 @@ constexpr int kTwipsPerCell = 30;
 constexpr int kMirrorMargin = 150; // twips: a mirrored point is drawn this far from the edge
 constexpr Rgb kPreviewColour{128, 0, 128};
 
-// The whole file as bytes; nothing when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file)
+// Real layouts are a few kilobytes (500 fields at most); a file far beyond that is
+// refused before it is read whole.
+constexpr uint64_t kLayoutFileLimit = uint64_t{16} << 20;
+
+std::variant<std::string, FileError> readLayoutFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    char buf[8192];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        bytes.append(buf, static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    return readWholeFile(file, kLayoutFileLimit);
 }
 
 bool isPureAscii(std::string_view text)
@@ -192,7 +189,14 @@ std::string refusalUtf8Mark()
     return "Form dosyası UTF-8 biçiminde kaydedilmiş, okunamaz.\r"
            "Dosyayı ANSI (Windows-1254) biçiminde kaydedip yeniden deneyin."_cp;
 }
-std::string refusalUnreadable() { return "Form dosyası okunamadı."_cp; }
+std::string refusalUnreadable(FileFault fault)
+{
+    if (fault == FileFault::NotRegular)
+        return "Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz."_cp;
+    if (fault == FileFault::TooLarge)
+        return "Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır."_cp;
+    return "Form dosyası okunamadı."_cp;
+}
 
 void loadField(int i, std::string_view line, Layout& L, const WindowHook& window)
 {
@@ -293,16 +297,17 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
 LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
                     const WindowHook& window)
 {
-    auto bytes = readFile(fmt_dosya);
-    if (!bytes) {
-        op.message(refusalUnreadable(), Icon::Exclamation);
+    auto bytes = readLayoutFile(fmt_dosya);
+    if (auto* err = std::get_if<FileError>(&bytes)) {
+        op.message(refusalUnreadable(err->fault), Icon::Exclamation);
         return LoadResult::Refused;
     }
-    if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    std::string& content = std::get<std::string>(bytes);
+    if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
         op.message(refusalUtf8Mark(), Icon::Exclamation);
         return LoadResult::Refused;
     }
-    const std::string text = toCp1254(std::move(*bytes));
+    const std::string text = toCp1254(std::move(content));
     LineReader lines(text);
 
     // The older edition prints into Picture3, which is always shown.
@@ -343,11 +348,12 @@ void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path&
     op.clearPreview();
     const std::optional<std::filesystem::path> file = findLayoutFile(folder, name);
     if (!file) return;
-    auto bytes = readFile(*file);
-    if (!bytes) return;
+    auto bytes = readLayoutFile(*file);
+    if (!std::holds_alternative<std::string>(bytes)) return;
+    std::string& content = std::get<std::string>(bytes);
     // A layout that the loader refuses is not drawn either.
-    if (std::string_view(*bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;
-    const std::string text = toCp1254(std::move(*bytes));
+    if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;
+    const std::string text = toCp1254(std::move(content));
     LineReader lines(text);
 
     std::string_view line;

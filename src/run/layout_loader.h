@@ -12,7 +12,9 @@
 
 namespace tarvel {
 
-enum class LoadResult { Loaded, Refused }; // Refused: UTF-8 byte-order mark (message shown)
+// Refused (message shown): a UTF-8 byte-order mark, or a file that cannot be read, is
+// no regular file or is far larger than any layout.
+enum class LoadResult { Loaded, Refused };
 
 // Sends one field's window to a serial reader: the window text and its shape letter.
 using WindowHook = std::function<void(const std::string& Win, const std::string& Tip)>;

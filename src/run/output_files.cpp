@@ -1,5 +1,7 @@
 #include "run/output_files.h"
 
+#include "common/cp1254.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/textutil.h"
@@ -8,30 +10,12 @@
 #include "run/fixed_values.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarvel {
 
 namespace {
-
-std::string errorText(int err) { return std::strerror(err); }
-
-// A write past the process's file-size limit is cut short and the next one ends the
-// process with SIGXFSZ, leaving part of a line behind: such a record is refused before
-// any of its bytes go.
-bool beyondFileSizeLimit(const struct stat& st, size_t adding)
-{
-    rlimit lim{};
-    if (::getrlimit(RLIMIT_FSIZE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return false;
-    return static_cast<rlim_t>(st.st_size) + adding > lim.rlim_cur;
-}
 
 const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
 const char* const kAppendQuestion2 =
@@ -49,7 +33,8 @@ std::string writeErrorText(std::optional<int> which, const std::string& why)
     return text + " " + why;
 }
 
-[[noreturn]] void endProgram(Operator& op, OutputFiles& files, int which, const std::string& why)
+[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which,
+                             const std::string& why)
 {
     files.closeAll();
     op.message(writeErrorText(which, why));
@@ -62,18 +47,39 @@ void showErrorCounter(Operator& op, bool visible)
     op.setVisible("Label2(3)", visible);
 }
 
-// Opens the data file and, with a second tray, the error file; the error's
-// description when one of them fails.
-std::optional<std::string> openBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode,
-                                    Operator& op)
+// Makes the claimed data file and, with a second tray, the error file ready for
+// records; the error's description when one of them fails.
+std::optional<std::string> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode,
+                                     Operator& op)
 {
-    std::optional<std::string> err = files.data.open(p.state.DosyaAdi, mode);
+    std::optional<std::string> err = files.data.start(mode);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
-    std::filesystem::path errorFile = p.state.DosyaAdi;
-    errorFile += ".hat";
-    if (tray && !err) err = files.error.open(errorFile, mode);
+    if (tray && !err) err = files.error.start(mode);
     showErrorCounter(op, tray);
     return err;
+}
+
+// Why a run cannot use the file: named, so the operator knows which one to change.
+std::string refusalText(const std::filesystem::path& file, FileFault fault)
+{
+    const std::string name = nameText(file);
+    if (fault == FileFault::InUse)
+        return name + " dosyası başka bir okumada kullanılıyor.\r"
+                      "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    return name + " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                  "Lütfen başka bir dosya adı seçiniz."_cp;
+}
+
+// Told once the unfinished record of a killed run is set aside: which record it was
+// and which sheet to read again. `number` is the record's place in its file, when known.
+std::string tornText(bool errorFile, const std::filesystem::path& file, std::optional<int64_t> number)
+{
+    std::string text = errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"_cp
+                                 : "Veri dosyasının son kaydı yarım kalmış"_cp;
+    if (number) text += ": " + decimalText(*number) + ". kayıt"_cp;
+    text += "\rYarım kayıt "_cp + nameText(tornPathOf(file).filename()) +
+            " dosyasına ayrıldı.\rOkuyucudan en son çıkan kağıdı yeniden okutunuz."_cp;
+    return text;
 }
 
 struct ReadBack {
@@ -85,13 +91,10 @@ struct ReadBack {
 // Reads an existing data file in large blocks: counts its lines, collects the kind "G"
 // values into the known-values list, and keeps the last line (only the last line's
 // values and counters survive the read-back, so only it is split in full).
-ReadBack readBack(Program& p, const std::filesystem::path& path)
+ReadBack readBack(Program& p, const OsFile& file)
 {
     ReadBack rb;
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return rb;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return rb;
+    if (!file.isOpen()) return rb;
 
     struct Slice {
         size_t offset, width;
@@ -107,14 +110,14 @@ ReadBack readBack(Program& p, const std::filesystem::path& path)
     // Room for one value per record and "G" field up front, so the list is not rebuilt
     // again and again while a large file is read (bounded for files of odd shape).
     if (!gFields.empty()) {
-        const auto records = static_cast<size_t>(st.st_size) / (offset + 2);
+        const auto records = static_cast<size_t>(file.size().value_or(0)) / (offset + 2);
         auto& known = p.tables.KayitliDegerler;
         known.reserve(known.size() + std::min<size_t>(records * gFields.size(), size_t{1} << 22));
     }
 
     std::string key;
     auto handle = [&](std::string_view line) {
-        ++rb.lines;
+        countUp(rb.lines);
         for (const Slice& s : gFields) {
             const std::string_view v = safeMid(line, s.offset, s.width);
             key.assign(v);
@@ -128,11 +131,12 @@ ReadBack readBack(Program& p, const std::filesystem::path& path)
     std::string carry;
     char lastByte = '\n';
     bool afterCr = false; // the previous block ended with CR: a leading LF belongs to it
-    for (;;) {
-        const ssize_t got = ::read(fd, buf.data(), buf.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        lastByte = buf[static_cast<size_t>(got) - 1];
+    for (uint64_t at = 0;;) {
+        const auto read = file.readAt(at, buf.data(), buf.size());
+        const size_t got = std::holds_alternative<size_t>(read) ? std::get<size_t>(read) : 0;
+        if (got == 0) break;
+        at += got;
+        lastByte = buf[got - 1];
         const char* b = buf.data();
         const char* end = b + got;
         const char* s = b;
@@ -157,7 +161,6 @@ ReadBack readBack(Program& p, const std::filesystem::path& path)
     }
     if (!carry.empty()) handle(carry);
     rb.lastCut = lastByte != '\r' && lastByte != '\n';
-    ::close(fd);
     return rb;
 }
 
@@ -176,49 +179,6 @@ void splitIntoFields(Program& p, std::string_view line)
 
 } // namespace
 
-std::optional<std::string> RecordFile::open(const std::filesystem::path& path, Mode mode)
-{
-    close();
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return errorText(errno);
-    m_fd = fd;
-    return std::nullopt;
-}
-
-std::optional<std::string> RecordFile::writeLine(std::string_view line)
-{
-    if (m_fd < 0) return errorText(EBADF);
-    std::string out;
-    out.reserve(line.size() + 2);
-    out.append(line);
-    out.append("\r\n");
-    struct stat st{};
-    const bool sized = ::fstat(m_fd, &st) == 0;
-    if (sized && S_ISREG(st.st_mode) && beyondFileSizeLimit(st, out.size())) return errorText(EFBIG);
-    size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::write(m_fd, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : EIO;
-            // Never leave part of a line behind: the file ends with its last whole record.
-            if (done > 0 && sized && S_ISREG(st.st_mode)) {
-                if (::ftruncate(m_fd, st.st_size) != 0) { /* the error below says enough */ }
-            }
-            return errorText(err);
-        }
-        done += static_cast<size_t>(n);
-    }
-    return std::nullopt;
-}
-
-void RecordFile::close()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
-
 bool knownValueHas(const Program& p, std::string_view value)
 {
     return p.tables.KayitliDegerler.contains(upper(value));
@@ -236,33 +196,53 @@ size_t recordWidth(const Layout& layout, int field)
     return w > 1e9 ? size_t{1000000000} : static_cast<size_t>(w);
 }
 
-void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
+OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(p.state.DosyaAdi, ec)) {
-        if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
-            endProgram(op, files, 1, *err);
+    const bool tray = p.settings.CiftCikisTepsisi == 1;
+    const std::filesystem::path& name = p.state.DosyaAdi;
+    std::filesystem::path errorName = name;
+    errorName += ".hat";
+    // Both files are claimed (checked and locked) before either is touched, so that a
+    // refused run leaves both as they were.
+    auto refuse = [&](const std::filesystem::path& which, const FileError& err) {
+        files.closeAll();
+        op.message(refusalText(which, err.fault), Icon::Exclamation);
+        return OpenResult::Refused;
+    };
+    if (auto err = files.data.claim(name)) return refuse(name, *err);
+    if (tray)
+        if (auto err = files.error.claim(errorName)) return refuse(errorName, *err);
+
+    auto recover = [&](RecordFile& file) -> uint64_t {
+        auto r = file.recoverTornRecord();
+        if (auto* err = std::get_if<FileError>(&r)) endProgram(op, files, std::nullopt, err->description);
+        return std::get<uint64_t>(r);
+    };
+    const bool dataTorn = recover(files.data) > 0;
+    if (tray && recover(files.error) > 0) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
+
+    if (!files.data.exists()) {
+        if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 1, *err);
         p.state.KagitSayisi = 0;
     } else {
-        const ReadBack rb = readBack(p, p.state.DosyaAdi);
+        const ReadBack rb = readBack(p, files.data.file());
         splitIntoFields(p, rb.last);
         p.state.KagitSayisi = rb.lines;
         op.setText("Label8", lastRecordPanelText(p.layout, rb.last));
         op.setText("Label14", decimalText(rb.lines));
+        if (dataTorn) op.message(tornText(false, name, int64_t{rb.lines} + 1), Icon::Exclamation);
         if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". sat\xFDr");
         const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" +
                                          kAppendQuestion2,
                                      Buttons::YesNoCancel, Icon::Stop);
         if (a == Answer::Yes) {
-            if (auto err = openBoth(p, files, RecordFile::Mode::Append, op))
-                endProgram(op, files, 2, *err);
+            if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);
             // The cut line is kept and ended, so that the next record starts a line of
             // its own instead of being joined to it.
             if (rb.lastCut)
                 if (auto err = files.data.writeLine({})) endProgram(op, files, 2, *err);
         } else if (a == Answer::No) {
-            if (auto err = openBoth(p, files, RecordFile::Mode::Replace, op))
-                endProgram(op, files, 3, *err);
+            if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 3, *err);
             p.state.KagitSayisi = 0;
         } else {
             files.closeAll();
@@ -271,6 +251,7 @@ void DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     }
     op.setText("Label2(0)", decimalText(p.state.KagitSayisi));
     op.setText("Label2(3)", decimalText(p.state.HataliSayisi));
+    return OpenResult::Opened;
 }
 
 std::string recordLine(const Program& p, bool separators)
@@ -305,7 +286,7 @@ bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& displa
         return false;
     }
     display.finish(op);
-    ++p.state.KagitSayisi;
+    countUp(p.state.KagitSayisi);
     op.setText("Label2(0)", decimalText(p.state.KagitSayisi));
     return true;
 }
@@ -320,7 +301,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
         }
     }
     if (written) {
-        ++p.state.HataliSayisi;
+        countUp(p.state.HataliSayisi);
         op.setText("Label2(3)", decimalText(p.state.HataliSayisi));
     }
     if (p.settings.isSekonic()) {

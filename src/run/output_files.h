@@ -5,6 +5,7 @@
 #include "common/operator.h"
 #include "run/program.h"
 #include "run/reader_link.h"
+#include "run/record_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -16,29 +17,11 @@ namespace tarvel {
 
 class SheetDisplay;
 
-// One output file. Each record goes to the operating system in a single write() of the
-// whole line with its CR LF, so a crash loses at most the sheet in hand; a write that
-// fails part-way is cut back to the last whole line.
-class RecordFile {
-public:
-    RecordFile() = default;
-    ~RecordFile() { close(); }
-    RecordFile(const RecordFile&) = delete;
-    RecordFile& operator=(const RecordFile&) = delete;
-
-    enum class Mode { Replace, Append };
-    // The error's description on failure.
-    std::optional<std::string> open(const std::filesystem::path& path, Mode mode);
-    std::optional<std::string> writeLine(std::string_view line);
-    bool isOpen() const { return m_fd >= 0; }
-    void close();
-
-private:
-    int m_fd = -1;
-};
-
-// The data file and, with a second output tray, the error file; open from DosyalariAc
-// to the end of the run. Closing is safe at any time and more than once.
+// The data file and, with a second output tray, the error file; open and locked from
+// DosyalariAc to the end of the run. Closing is safe at any time and more than once.
+// A further file that a run keeps beside the data file (NAME.something) is protected by
+// the data file's lock when it is opened only after DosyalariAc returned Opened and
+// closed before closeAll() returns.
 struct OutputFiles {
     RecordFile data;
     RecordFile error;
@@ -56,10 +39,17 @@ void knownValueAdd(Program& p, std::string_view value);
 // KayitUzunlugu as a character count (its leading number; 0 when none or negative).
 size_t recordWidth(const Layout& layout, int field);
 
-// Opens the output files; reads back an existing data file and asks whether to append.
-// Ends the program (ProgramEnd, files closed) when a file cannot be opened or on
-// Cancel to the question.
-void DosyalariAc(Program& p, Operator& op, OutputFiles& files);
+enum class OpenResult {
+    Opened,
+    Refused, // the data or error file is not a regular file or another run holds it:
+             // the operator was told, nothing was written, and the run does not start
+};
+
+// Opens the output files under the run's lock; sets aside a record that a killed run
+// left unfinished; reads back an existing data file and asks whether to append. Ends
+// the program (ProgramEnd, files closed) when a file cannot be opened or on Cancel to
+// the question.
+OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files);
 
 // The line of the current AlanDegeri: every non-"Q" field in order, with the separator
 // after each but the layout's last field when separators is true.

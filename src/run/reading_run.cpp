@@ -115,7 +115,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused)
         return ReadResult::LayoutRefused;
 
-    DosyalariAc(p, op, files);
+    if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
     DegerleriSor(p, op);
@@ -145,7 +145,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
             break;
         }
         if (end == SheetEnd::Counted) {
-            ++s.OkunanSayisi;
+            countUp(s.OkunanSayisi);
             if (set.DurSayisi >= 1 && s.OkunanSayisi == set.DurSayisi) {
                 stopRun(p, files, link);
                 break;

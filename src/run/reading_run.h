@@ -23,6 +23,8 @@ enum class ReadResult {
     NoDataFile,     // no data file chosen; idle
     Refused,        // the settings have no reading cycle (message shown); idle
     LayoutRefused,  // the loader refused the layout (message shown); idle
+    DataFileRefused, // the data or error file is not a regular file or another run
+                     // holds it (message shown); nothing written; idle
     RunEnded,       // a run took place and ended; idle
 };
 

@@ -25,6 +25,8 @@ constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
 // reader that sends without end is stopped here instead of holding the run for ever.
 constexpr size_t kMaxReplyBytes = size_t{8} << 20;
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
+// The least silence that ends a reply still short of its lines.
+constexpr std::chrono::milliseconds kStallAllowance{200};
 
 // The direction digit: the second character of AlanTuru.
 std::string directionDigit(const Layout& l, int i)
@@ -120,9 +122,13 @@ std::string SerialCycle::receiveReply(int lines)
         } else {
             ++quiet;
             // Before its first byte a reply also waits for the request to cross the line
-            // and the reader to turn round: twice the short silence.
-            const bool silent = now - lastByte >= (got.empty() ? 2 * silence : silence);
-            if (silent && lines > 0 && crs >= lines) break;
+            // and the reader to turn round: twice the short silence. A reply still short
+            // of its lines is cut if it ends here, so it is given longer: a busy host can
+            // hand an adapter's packets over several periods late.
+            const bool missing = lines > 0 && crs < lines;
+            const auto floor = missing ? std::max(kStallAllowance, 2 * silence) : got.empty() ? 2 * silence : silence;
+            const bool silent = now - lastByte >= floor;
+            if (silent && lines > 0 && !missing) break;
             if (silent && quiet > m_p.state.BeklemeSiniri) break;
             if (linkGone()) break;
         }

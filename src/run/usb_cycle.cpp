@@ -279,7 +279,7 @@ SheetOutcome UsbCycle::beforeRecord()
     m_api.OMR_SetPrintString(2, blank);
     m_api.OMR_SetPrintString(3, blank);
     m_lastImprint = text;
-    ++s.BaskiSiraNo;
+    countUp(s.BaskiSiraNo);
     m_api.OMR_SetPrintOrder(1, 2, 3);
     return SheetOutcome::Validate;
 }

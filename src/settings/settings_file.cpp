@@ -1,13 +1,13 @@
 #include "settings/settings_file.h"
 
+#include "common/cp1254.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/os_file.h"
 #include "common/textutil.h"
 #include "settings/settings_rules.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace tarvel {
 namespace {
@@ -167,13 +167,23 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     return s;
 }
 
-Settings loadSettings(const std::filesystem::path& file)
+SettingsRead readSettingsFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return loadSettingsText(std::nullopt);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return loadSettingsText(bytes);
+    auto bytes = readWholeFile(file, kSettingsFileLimit);
+    if (auto* text = std::get_if<std::string>(&bytes)) return {loadSettingsText(*text), {}};
+    SettingsRead r{loadSettingsText(std::nullopt), {}};
+    const FileFault fault = std::get<FileError>(bytes).fault;
+    const std::string name = nameText(file.filename());
+    if (fault == FileFault::NotRegular)
+        r.problem = "Ayar dosyası "_cp + name +
+                    " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                    "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek."_cp;
+    else if (fault == FileFault::TooLarge)
+        r.problem = "Ayar dosyası "_cp + name + " çok büyük, okunmadı.\rVarsayılan ayarlar kullanılacak."_cp;
+    return r;
 }
+
+Settings loadSettings(const std::filesystem::path& file) { return readSettingsFile(file).settings; }
 
 std::string settingsText(Settings& s)
 {
@@ -238,30 +248,9 @@ std::string settingsText(Settings& s)
 
 bool saveSettings(const std::filesystem::path& file, Settings& s)
 {
-    const std::string content = settingsText(s);
     // Written beside the file and moved over it, so a failed write never leaves a
-    // half-written settings file behind.
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // half-written settings file behind; a folder or a pipe in its place is left alone.
+    return !replaceWholeFile(file, settingsText(s));
 }
 
 } // namespace tarvel

@@ -59,3 +59,15 @@ TEST(Numbers, PrintedForms)
     EXPECT_EQ(spacedNumber(48), " 48");
     EXPECT_EQ(decimalText(42), "42");
 }
+
+TEST(Numbers, CountersStopAtTheLargestValue)
+{
+    struct Case {
+        int32_t before, after;
+    } cases[] = {{0, 1}, {-1, 0}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+    for (const auto& c : cases) {
+        int32_t n = c.before;
+        countUp(n);
+        EXPECT_EQ(n, c.after) << c.before;
+    }
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tarvel::test {
@@ -117,7 +119,8 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
     }
     p.settings.CiftCikisTepsisi = 1;
     writeFile(data(), "AA\r\n");
-    std::filesystem::create_directory(data("EXAM.dat.hat")); // a folder cannot be opened
+    // The error file's note beside it cannot be made: the file cannot be opened for the run.
+    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
     for (Answer a : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(a == Answer::Yes ? "2: appending" : "3: replacing");
         op = ScriptedOperator{};
@@ -130,29 +133,33 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
 
 TEST_F(OlderFileErrors, RecordThatCannotBeWrittenShowsTheBareMessageAndEndsTheRun)
 {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     struct Case {
         const char* name;
-        const char* fullFile; // the output file that is /dev/full
-        SheetOutcome outcome;
+        SheetOutcome outcome; // the record goes to the data file or to the error file
     };
-    for (const Case& c : {Case{"good sheet", "EXAM.dat", SheetOutcome::Validate},
-                          Case{"bad sheet", "EXAM.dat.hat", SheetOutcome::Faulty}}) {
+    for (const Case& c : {Case{"good sheet", SheetOutcome::Validate}, Case{"bad sheet", SheetOutcome::Faulty}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(data());
         std::filesystem::remove(data("EXAM.dat.hat"));
         p.settings.CiftCikisTepsisi = 1;
         p.state.HataliSayisi = 0;
         layout({fieldLine(2, "X")});
-        // Every write to the full device fails; the data file, being there, is appended to.
-        std::filesystem::create_symlink("/dev/full", data(c.fullFile));
-        if (std::string(c.fullFile) == "EXAM.dat.hat") writeFile(data(), "");
         op = ScriptedOperator{};
-        op.answer(Answer::Yes);
         link.sheets.clear();
-        link.sheets.push_back({{{1, "AB"}}, c.outcome, SheetOutcome::Validate, true});
+        // A record of 300 characters where every file may hold 200 bytes at most, as on a
+        // full device.
+        link.sheets.push_back({{{1, std::string(300, 'A')}}, c.outcome, SheetOutcome::Validate, true});
         link.sheets.push_back({{{1, "CD"}}});
-        EXPECT_EQ(read(), ReadResult::RunEnded);
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = 200;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const ReadResult r = read();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(r, ReadResult::RunEnded);
         EXPECT_EQ(op.messages(), std::vector<std::string>{kWriteError});
         EXPECT_EQ(link.sheets.size(), 1u); // the run ended with the failed record
         EXPECT_EQ(p.state.KagitSayisi, 0);

@@ -39,19 +39,19 @@ struct WriteFailure : ::testing::Test {
     size_t feeds() const { return count(readFile(tmp / "calls.log"), "OMR_FeedSheet"); }
 };
 
-TEST_F(WriteFailure, DataFileOnAFullDevice)
+TEST_F(WriteFailure, DataFileOnADeviceIsRefused)
 {
-    // The data file is a link to a device that takes no byte: it is no regular file, so
-    // the read-back counts nothing, and Yes appends to it.
+    // The data file is a link to a device: no regular file, so the run does not start
+    // (exit status 2, no closing line) and the device is never written to.
     fs::create_symlink("/dev/full", tmp / "EXAM.dat");
     const RunResult r = run("y\n1\nn\n", deckOf(1, 3));
     ASSERT_FALSE(r.timedOut);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "sheets=0 records=0 errors=0\n");
-    EXPECT_NE(r.err.find(kWriteError + std::strerror(ENOSPC)), std::string::npos) << r.err;
-    // The run ended at the first sheet: no second feed, no empty-hopper question.
-    EXPECT_EQ(feeds(), 1u);
-    EXPECT_EQ(r.err.find(kEmptyHopper), std::string::npos);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("EXAM.dat bir dosya de\xC4\x9Fil"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(kWriteError), std::string::npos) << r.err;
+    EXPECT_EQ(feeds(), 0u);
+    EXPECT_TRUE(fs::is_symlink(tmp / "EXAM.dat"));
 }
 
 TEST_F(WriteFailure, FileSizeLimitInTheMiddleOfARecord)
@@ -79,20 +79,27 @@ TEST_F(WriteFailure, FileSizeLimitInTheMiddleOfARecord)
     }
 }
 
-TEST_F(WriteFailure, ErrorFileOnAFullDevice)
+TEST_F(WriteFailure, ErrorFileThatRefusesARecord)
 {
-    // A second output tray: the bad sheet's record goes to EXAM.dat.hat, which refuses
-    // it; the bad sheet is not counted and the run ends after it.
+    // A second output tray: the bad sheet's record goes to EXAM.dat.hat, which already
+    // reaches the file-size limit and refuses it, as a full device would; the bad sheet
+    // is not counted and the run ends after it.
     writeFile(folder / "sekonic.ini", "2\r\n0\r\n1\r\n");
-    fs::create_symlink("/dev/full", tmp / "EXAM.dat.hat");
-    // Sheet 2 comes with a front timing-mark error: a bad sheet without a question.
-    const std::string deck = deckOf(1, 1) + "sheet\nstatus 41120003\n" + deckOf(3, 1);
-    const RunResult r = run("1\nn\n", deck);
+    std::string old;
+    for (int n = 1; n <= 200; ++n) old += recordOf(n, n) + "\r\n";
+    writeFile(tmp / "EXAM.dat.hat", old);
+    writeFile(tmp / "EXAM.dat", recordOf(1, 1) + "\r\n"); // appended to, so the error file is kept
+    // Sheet 3 comes with a front timing-mark error: a bad sheet without a question.
+    const std::string deck = deckOf(2, 1) + "sheet\nstatus 41120003\n" + deckOf(4, 1);
+    const RunResult r =
+        run("y\n2\nn\n", deck, [&](ChildOptions& options) { options.fileSizeLimit = old.size() + 11; });
     ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
-    EXPECT_NE(r.err.find(kWriteError + std::strerror(ENOSPC)), std::string::npos) << r.err;
-    EXPECT_EQ(readFile(tmp / "EXAM.dat"), recordOf(1, 1) + "\r\n");
+    EXPECT_EQ(r.out, "sheets=1 records=2 errors=0\n");
+    EXPECT_NE(r.err.find(kWriteError + std::strerror(EFBIG)), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(tmp / "EXAM.dat"), recordOf(1, 1) + "\r\n" + recordOf(2, 2) + "\r\n");
+    EXPECT_EQ(readFile(tmp / "EXAM.dat.hat"), old);
     EXPECT_EQ(feeds(), 2u);
 }
 

@@ -5,6 +5,7 @@ tarvel_gtest(run_tests
     ${CMAKE_CURRENT_LIST_DIR}/core_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_values_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_output_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/record_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_run_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_validation_test.cpp
   LIBS tarvel_run)

@@ -2,11 +2,13 @@
 // question, record formats, the blank rule, write failures.
 #include "core_support.h"
 
+#include "common/os_file.h"
 #include "common/program_end.h"
 #include "run/output_files.h"
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tarvel::test {
 namespace {
@@ -228,7 +230,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(2, "K")});
     writeFile(data(), "AA\r\n");
-    std::filesystem::create_directory(data("EXAM.dat.hat")); // a folder cannot be opened
+    // The error file's note beside it cannot be made: the file cannot be opened for the run.
+    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
     for (Answer a : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(static_cast<int>(a));
         op = ScriptedOperator{};
@@ -239,6 +242,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         ASSERT_EQ(op.messages().size(), 1u);
         EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
         EXPECT_FALSE(holdsOpen(data()));
+        // No had emptied the data file before the error file failed, as opening does.
+        EXPECT_EQ(readFile(data()), a == Answer::Yes ? "AA\r\n" : "");
     }
 }
 
@@ -270,18 +275,21 @@ TEST_F(OutputFilesTest, RecordThatCannotBeWrittenEndsTheRunWithoutPartialLine)
     layout({fieldLine(10, "K")});
     writeFile(data(), "0123456789\r\n");
     op.answer(Answer::Yes);
-    sheet({{1, "AAAAAAAAAA"}});
-    sheet({{1, "BBBBBBBBBB"}}); // 12 + 12 bytes fit, this one only in part
-    sheet({{1, "CCCCCCCCCC"}});
+    // Values are written as they stand, so records of 200 characters: beyond the note
+    // kept beside the file, which the limit must let through.
+    const std::string a(200, 'A');
+    sheet({{1, a}});
+    sheet({{1, std::string(200, 'B')}}); // 12 + 202 bytes fit, this one only in part
+    sheet({{1, std::string(200, 'C')}});
     ReadResult r;
     {
-        FileSizeLimit limit(30);
+        FileSizeLimit limit(12 + 202 + 101);
         r = read();
     }
     EXPECT_EQ(r, ReadResult::RunEnded);
     ASSERT_EQ(op.messages().size(), 1u);
     EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD ", 0), 0u);
-    EXPECT_EQ(readFile(data()), "0123456789\r\nAAAAAAAAAA\r\n");
+    EXPECT_EQ(readFile(data()), "0123456789\r\n" + a + "\r\n");
     EXPECT_EQ(p.state.KagitSayisi, 2);
     EXPECT_EQ(p.state.OkunanSayisi, 1);
     EXPECT_EQ(link.sheets.size(), 1u); // the run ended: sheet C never read
@@ -293,10 +301,10 @@ TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
 {
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(20, "K")});
-    link.sheets.push_back({{{1, std::string(20, 'E')}}, SheetOutcome::Faulty, {}, true});
+    link.sheets.push_back({{{1, std::string(300, 'E')}}, SheetOutcome::Faulty, {}, true});
     sheet({{1, "never"}});
     {
-        FileSizeLimit limit(10);
+        FileSizeLimit limit(200);
         EXPECT_EQ(read(), ReadResult::RunEnded);
     }
     ASSERT_EQ(op.messages().size(), 1u);
@@ -304,6 +312,116 @@ TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
     EXPECT_EQ(p.state.HataliSayisi, 0);
     EXPECT_EQ(link.count("eject 2"), 1); // the sheet still goes to the reject tray
     EXPECT_EQ(link.sheets.size(), 1u);
+}
+
+// Both files as a run killed inside a record leaves them: the unfinished bytes go to
+// NAME.torn, the files are cut back to whole records, and the operator learns which.
+TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(2, "K")});
+    auto noteUnfinished = [](const std::filesystem::path& file, uint64_t start) {
+        OsFile f;
+        ASSERT_FALSE(f.open(file, OsFile::Access::Read, OsFile::Create::No));
+        writeFile(journalPathOf(file), journalText({*f.identity(), start, 4, JournalNote::kNone}));
+    };
+    writeFile(data(), "AA\r\nBB\r\nC");
+    noteUnfinished(data(), 8);
+    writeFile(data("EXAM.dat.hat"), "EE\r\nF");
+    noteUnfinished(data("EXAM.dat.hat"), 4);
+    writeFile(data("EXAM.dat.torn"), "earlier");
+    op.answer(Answer::Yes);
+    sheet({{1, "ZZ"}});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+
+    ASSERT_EQ(op.messages().size(), 2u);
+    EXPECT_EQ(op.messages()[0], "Hatal\xFD ka\xF0\xFDt dosyas\xFDn\xFDn son kayd\xFD yar\xFDm kalm\xFD\xFE\r"
+                                "Yar\xFDm kay\xFDt EXAM.dat.hat.torn dosyas\xFDna ayr\xFDld\xFD.\r"
+                                "Okuyucudan en son \xE7\xFDkan ka\xF0\xFD" "d\xFD yeniden okutunuz.");
+    EXPECT_EQ(op.messages()[1], "Veri dosyas\xFDn\xFDn son kayd\xFD yar\xFDm kalm\xFD\xFE: 3. kay\xFDt\r"
+                                "Yar\xFDm kay\xFDt EXAM.dat.torn dosyas\xFDna ayr\xFDld\xFD.\r"
+                                "Okuyucudan en son \xE7\xFDkan ka\xF0\xFD" "d\xFD yeniden okutunuz.");
+    ASSERT_EQ(op.questions().size(), 1u);
+    EXPECT_EQ(op.questions()[0], kAppendQ1 + "2\r" + kAppendQ2);
+    EXPECT_EQ(p.state.KagitSayisi, 3);
+    EXPECT_EQ(readFile(data()), "AA\r\nBB\r\nZZ\r\n");
+    EXPECT_EQ(readFile(data("EXAM.dat.torn")), "earlierC");
+    EXPECT_EQ(readFile(data("EXAM.dat.hat")), "EE\r\n");
+    EXPECT_EQ(readFile(data("EXAM.dat.hat.torn")), "F");
+    EXPECT_FALSE(std::filesystem::exists(journalPathOf(data())));
+    EXPECT_FALSE(std::filesystem::exists(journalPathOf(data("EXAM.dat.hat"))));
+}
+
+// A data or error file that another run holds, or that is no regular file: the run
+// does not start, the operator reads why, and nothing is written or made.
+TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
+{
+    const std::string inUse = " dosyas\xFD ba\xFEka bir okumada kullan\xFDl\xFDyor.\r"
+                              "Bir dosyaya ayn\xFD anda tek okuma yazabilir.";
+    const std::string notAFile = " bir dosya de\xF0il (bir klas\xF6r ya da \xF6zel bir dosya).\r"
+                                 "L\xFCtfen ba\xFEka bir dosya ad\xFD se\xE7iniz.";
+    enum class Block { Held, Folder, Pipe };
+    struct Case {
+        const char* name;
+        const char* file;
+        Block block;
+        std::string message;
+    } cases[] = {
+        {"data file held", "EXAM.dat", Block::Held, "EXAM.dat" + inUse},
+        {"data file a folder", "EXAM.dat", Block::Folder, "EXAM.dat" + notAFile},
+        {"data file a pipe", "EXAM.dat", Block::Pipe, "EXAM.dat" + notAFile},
+        {"error file held", "EXAM.dat.hat", Block::Held, "EXAM.dat.hat" + inUse},
+        {"error file a pipe", "EXAM.dat.hat", Block::Pipe, "EXAM.dat.hat" + notAFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder other;
+        p = Program{};
+        p.folder = other.path();
+        p.settings.Baglanti = 2;
+        p.settings.CiftCikisTepsisi = 1;
+        op = ScriptedOperator{};
+        const auto in = [&](const std::string& name) { return other.path() / name; };
+        writeFile(in("L.fmt"), "50=48=12=N=*= =\r\n" + fieldLine(2, "K") + "\r\n");
+        OsFile holder;
+        if (c.block == Block::Held) {
+            writeFile(in(c.file), "AA\r\n");
+            ASSERT_FALSE(holder.open(in(c.file), OsFile::Access::Read, OsFile::Create::No));
+            ASSERT_FALSE(holder.tryLock());
+        } else if (c.block == Block::Folder) {
+            std::filesystem::create_directory(in(c.file));
+        } else {
+            ASSERT_EQ(::mkfifo(in(c.file).c_str(), 0644), 0);
+        }
+        op.chooseFile((other.path() / "EXAM").string());
+        op.answer(Answer::Yes);
+        sheet({{1, "ZZ"}});
+        EXPECT_EQ(ReadCommand(p, op, link, "L"), ReadResult::DataFileRefused);
+        ASSERT_EQ(op.messages().size(), 1u);
+        EXPECT_EQ(op.messages()[0], (other.path() / "").string() + c.message);
+        EXPECT_TRUE(op.questions().empty());
+        EXPECT_FALSE(op.running());
+        holder.close();
+        EXPECT_FALSE(holdsOpen(in("EXAM.dat")));
+        if (c.block == Block::Held) {
+            EXPECT_EQ(readFile(in(c.file)), "AA\r\n");
+        }
+        if (std::string(c.file) != "EXAM.dat") {
+            EXPECT_FALSE(std::filesystem::exists(in("EXAM.dat"))) << "the data file was made";
+        }
+        link.sheets.clear();
+    }
+}
+
+TEST_F(OutputFilesTest, CountersStopAtTheirLargestValueInsteadOfWrapping)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(2, "K")});
+    p.state.HataliSayisi = INT32_MAX;
+    link.sheets.push_back({{{1, "EE"}}, SheetOutcome::Faulty, {}, true});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(p.state.HataliSayisi, INT32_MAX);
+    EXPECT_EQ(readFile(data("EXAM.dat.hat")), "EE\r\n");
 }
 
 } // namespace

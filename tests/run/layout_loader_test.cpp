@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -487,6 +489,34 @@ TEST_F(LayoutPreview, PlotFieldUsesTheGivenColour)
     EXPECT_EQ(op.points()[1].x, 90);
     EXPECT_EQ(op.points()[1].y, 30);
     EXPECT_EQ(op.points()[1].colour, (Rgb{255, 0, 0}));
+}
+
+// Whatever stands where a layout file belongs is refused with a message, never waited
+// on: a folder, a named pipe, a file far larger than any layout. The preview of one
+// draws nothing.
+TEST(LayoutFileKinds, FoldersPipesAndHugeFilesAreRefused)
+{
+    TempFolder dir;
+    fs::create_directory(dir / "FOLDER.fmt");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.fmt").c_str(), 0644), 0);
+    std::string huge = "10=48=5==*==\r\n";
+    huge.resize((size_t{16} << 20) + 1, 'x');
+    std::ofstream(dir / "HUGE.fmt", std::ios::binary) << huge;
+    const std::string notAFile = utf8ToCp1254("Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz.");
+    const std::string tooLarge =
+        utf8ToCp1254("Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır.");
+    const std::pair<const char*, std::string> cases[] = {
+        {"FOLDER", notAFile}, {"PIPE", notAFile}, {"HUGE", tooLarge}};
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        Layout layout;
+        ScriptedOperator op;
+        EXPECT_EQ(FmtYukle(dir / (std::string(name) + ".fmt"), layout, op, {}), LoadResult::Refused);
+        ASSERT_EQ(op.messages().size(), 1u);
+        EXPECT_EQ(op.messages()[0], message);
+        FmtOnizle(dir.path(), name, layout, op);
+        EXPECT_TRUE(op.points().empty());
+    }
 }
 
 } // namespace

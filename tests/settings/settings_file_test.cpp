@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -458,6 +460,46 @@ TEST(PanelRules, MakerGroups)
     s.panel.nanhaoGroups = true;
     mainWindowActivated(s);
     EXPECT_FALSE(s.panel.nanhaoGroups);
+}
+
+// A folder or a named pipe where sekonic.ini belongs: the defaults, as without a file,
+// a message saying so, and the thing is never written over.
+TEST(SettingsFileKinds, FoldersAndPipesAreNeitherReadNorWritten)
+{
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        TempFolder dir;
+        const fs::path ini = dir.path() / "sekonic.ini";
+        if (pipe) ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+        else fs::create_directory(ini);
+        const SettingsRead r = readSettingsFile(ini);
+        EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
+        EXPECT_EQ(r.problem, "Ayar dosyas\xFD sekonic.ini bir dosya de\xF0il (bir klas\xF6r ya da \xF6zel bir dosya).\r"
+                             "Varsay\xFDlan ayarlar kullan\xFDlacak; ayarlar bu dosyaya kaydedilmeyecek.");
+        Settings s = r.settings;
+        EXPECT_FALSE(saveSettings(ini, s));
+        EXPECT_EQ(fs::is_fifo(ini), pipe);
+        EXPECT_EQ(fs::is_directory(ini), !pipe);
+    }
+    TempFolder dir;
+    EXPECT_EQ(readSettingsFile(dir.path() / "sekonic.ini").problem, "") << "a missing file is silent";
+}
+
+TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
+{
+    TempFolder dir;
+    const fs::path ini = dir.path() / "sekonic.ini";
+    std::string big = " 2 \r\n";
+    big.resize(kSettingsFileLimit + 1, 'x');
+    test::writeFile(ini, big);
+    const SettingsRead r = readSettingsFile(ini);
+    EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
+    EXPECT_EQ(r.problem.rfind("Ayar dosyas\xFD sekonic.ini \xE7ok b\xFCy\xFCk, okunmad\xFD.", 0), 0u) << r.problem;
+    big.resize(kSettingsFileLimit);
+    test::writeFile(ini, big);
+    const SettingsRead atLimit = readSettingsFile(ini);
+    EXPECT_EQ(atLimit.problem, "");
+    EXPECT_EQ(atLimit.settings.Baglanti, 2);
 }
 
 } // namespace
