@@ -241,6 +241,11 @@ TEST_F(LinkFixture, ReadCommandAndRunStartOpenThePort)
     link.prepareRead();
     EXPECT_EQ(port.number, 2);
     EXPECT_TRUE(port.isOpen());
+    // An open port keeps the number it was opened with until it is closed.
+    settings.PortNo = 4;
+    link.prepareRead();
+    EXPECT_EQ(port.number, 2);
+    EXPECT_EQ(port.opens, 1);
 
     // "USB 731": nothing at the Read command; port 5 at the start of the run.
     FakeSerialPort p;
