@@ -2,7 +2,9 @@
 // simulated library: every sheet is fed, its status looked at, its 50 timing lines
 // fetched and checked, its fields decoded and validated, its record written to the
 // data file and shown. The demo's exam layout (number, name, booklet, 80 answers, a
-// fixed value and a counter); clean sheets, so no question is asked but the last.
+// fixed value and a counter); clean sheets, so no question is asked but the last. Runs
+// with the capture beside the data file and without it, for the capture's cost per
+// sheet in time and bytes.
 #include "run/reading_run.h"
 #include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
@@ -60,6 +62,7 @@ void restartSimulator()
 void BM_UsbRun(benchmark::State& state)
 {
     const int sheets = static_cast<int>(state.range(0));
+    const bool capture = state.range(1) != 0;
     const fs::path folder = fs::temp_directory_path() / ("tarvel_usb_bench_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path demo = fs::path(TARVEL_SOURCE_FOLDER) / "examples" / "demo";
@@ -75,6 +78,7 @@ void BM_UsbRun(benchmark::State& state)
         state.PauseTiming();
         restartSimulator();
         fs::remove(folder / "BENCH.dat");
+        fs::remove(folder / "BENCH.dat.cap");
         tarvel::Program p;
         p.folder = folder;
         p.settings = tarvel::loadSettings(folder / "sekonic.ini");
@@ -85,12 +89,16 @@ void BM_UsbRun(benchmark::State& state)
         op.type("1");
         op.answer(tarvel::Answer::No); // the empty hopper at the end
         tarvel::StandardReaderLink link(p, op);
+        link.setCapture(capture);
         state.ResumeTiming();
 
         tarvel::Reader(p, op, link);
 
         state.PauseTiming();
         records += p.state.KagitSayisi;
+        std::error_code ec;
+        const auto bytes = fs::file_size(folder / "BENCH.dat.cap", ec);
+        if (capture) state.counters["capture_bytes_per_sheet"] = ec ? 0.0 : static_cast<double>(bytes) / sheets;
         if (p.state.KagitSayisi != sheets) state.SkipWithError("not every sheet was recorded");
         state.ResumeTiming();
     }
@@ -99,7 +107,13 @@ void BM_UsbRun(benchmark::State& state)
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_UsbRun)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UsbRun)
+    ->ArgNames({"sheets", "capture"})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Args({20000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

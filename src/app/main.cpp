@@ -1,7 +1,10 @@
 // Tarvel495D and Tarvel483D (the older edition): the window program.
-//   Tarvel495D [--folder DIR] [--screenshot FILE] [--screenshot-settings FILE]
+//   Tarvel495D [--folder DIR] [--replay FILE] [--no-capture] [--screenshot FILE]
+//              [--screenshot-settings FILE]
 // --folder: the program folder (sekonic.ini, layouts, COMn entries); default the
-// executable's folder. The screenshot options save pictures of the window (and of the
+// executable's folder. --replay: Read takes its sheets from that capture instead of
+// the reader; --no-capture: runs keep no capture beside their data files. The
+// screenshot options save pictures of the window (and of the
 // window with the settings panel open) and leave without saving the settings.
 #include "app/app_setup.h"
 #include "app/main_window.h"
@@ -35,7 +38,14 @@ int main(int argc, char* argv[])
         QStringLiteral("screenshot-settings"),
         QStringLiteral("Save a picture of the window with the settings panel open."),
         QStringLiteral("FILE"));
+    const QCommandLineOption replayOption(QStringLiteral("replay"),
+                                          QStringLiteral("Read the sheets of a capture instead of the reader's."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption noCaptureOption(QStringLiteral("no-capture"),
+                                             QStringLiteral("Keep no capture of what the reader delivered."));
     parser.addOption(folderOption);
+    parser.addOption(replayOption);
+    parser.addOption(noCaptureOption);
     parser.addOption(shotOption);
     parser.addOption(panelShotOption);
     parser.process(app);
@@ -51,7 +61,12 @@ int main(int argc, char* argv[])
     const std::filesystem::path programFolder =
         QDir(folder).absolutePath().toStdString();
 
-    tarvel::MainWindow window(programFolder, tarvel::standardReaderLinkFactory());
+    // The capture is named relative to the folder the program was started in; the
+    // window makes the program folder current.
+    const QString replay =
+        parser.isSet(replayOption) ? QDir::current().absoluteFilePath(parser.value(replayOption)) : QString();
+    tarvel::MainWindow window(programFolder, tarvel::standardReaderLinkFactory(!parser.isSet(noCaptureOption)));
+    if (!replay.isEmpty()) window.setReplay(replay.toStdString());
     window.show();
 
     if (parser.isSet(shotOption) || parser.isSet(panelShotOption)) {

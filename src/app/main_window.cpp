@@ -11,6 +11,7 @@
 #include "run/layout_files.h"
 #include "run/layout_loader.h"
 #include "run/reading_run.h"
+#include "run/replay_link.h"
 #include "settings/captions.h"
 #include "settings/settings_file.h"
 #include "settings/settings_panel.h"
@@ -399,8 +400,12 @@ void MainWindow::readCommand()
 {
     if (m_running || m_panelOpen || m_ended) return;
     try {
-        if (!m_link && m_makeLink) m_link = m_makeLink(m_program, *m_op);
-        if (m_link) ReadCommand(m_program, *m_op, *m_link, qtName(m_combo1->currentText()));
+        if (!m_replay.empty()) {
+            replayCommand();
+        } else {
+            if (!m_link && m_makeLink) m_link = m_makeLink(m_program, *m_op);
+            if (m_link) ReadCommand(m_program, *m_op, *m_link, qtName(m_combo1->currentText()));
+        }
     } catch (const ProgramEnd&) {
         endProgram();
         return;
@@ -408,6 +413,29 @@ void MainWindow::readCommand()
         // Only a scripted operator runs out; the run has closed its files.
     }
     if (!m_ended) button("Command1")->setDefault(true);
+}
+
+void MainWindow::replayCommand()
+{
+    // A new link per Read, so that every replay starts from the capture's first sheet;
+    // the capture's reading facts stand in for the settings only for this run.
+    ReplayReaderLink link(m_program, *m_op, m_replay);
+    if (!link.open()) return;
+    const ReplaySettings facts(m_program.settings, link.head());
+    const std::filesystem::path layout = qtName(m_combo1->currentText());
+    if (!replayLayoutFits(m_program, *m_op, link.head(), layout)) return;
+    ReadCommand(m_program, *m_op, link, layout);
+}
+
+void MainWindow::setReplay(const std::filesystem::path& capture)
+{
+    m_replay = capture;
+    if (!windowTitle().endsWith(replayTitle())) setWindowTitle(windowTitle() + replayTitle());
+}
+
+QString MainWindow::replayTitle() const
+{
+    return QStringLiteral(" — okuma kaydından: ") + QString::fromStdString(m_replay.filename().string());
 }
 
 void MainWindow::stopCommand() { m_program.state.DurIstegi = 1; }
@@ -511,6 +539,9 @@ void MainWindow::showEvent(QShowEvent* event)
 bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) activate();
+    // Whatever caption the language gives the window, a replay says so in the title.
+    if (event->type() == QEvent::WindowTitleChange && !m_replay.empty() && !windowTitle().endsWith(replayTitle()))
+        setWindowTitle(windowTitle() + replayTitle());
     return QDialog::event(event);
 }
 

@@ -52,6 +52,10 @@ public:
     // True once the program has ended (exit, or a condition of the run that ends it).
     bool ended() const { return m_ended; }
 
+    // Read takes its sheets from this capture instead of the reader (each Read from its
+    // first sheet), and the title says so.
+    void setReplay(const std::filesystem::path& capture);
+
     // Activation: Nanhao groups hidden while "Sekonic" is selected, the window narrowed
     // to 11880 twips, the focus on the layout list. Runs each time the window becomes
     // active.
@@ -79,6 +83,8 @@ private:
     void fillLayoutList(bool withRtf);
     void setEnabling(State state);
     void readCommand();
+    void replayCommand();
+    QString replayTitle() const;
     void stopCommand();
     void exitCommand();
     void settingsCommand();
@@ -92,6 +98,7 @@ private:
     Program m_program;
     ReaderLinkFactory m_makeLink;
     std::unique_ptr<ReaderLink> m_link;
+    std::filesystem::path m_replay;
     DialogHooks m_hooks;
     ClsDialog m_clsDialog;
     std::unique_ptr<QtOperator> m_op;

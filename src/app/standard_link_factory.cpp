@@ -4,10 +4,12 @@
 
 namespace tarvel {
 
-ReaderLinkFactory standardReaderLinkFactory()
+ReaderLinkFactory standardReaderLinkFactory(bool capture)
 {
-    return [](Program& p, Operator& op) -> std::unique_ptr<ReaderLink> {
-        return std::make_unique<StandardReaderLink>(p, op);
+    return [capture](Program& p, Operator& op) -> std::unique_ptr<ReaderLink> {
+        auto link = std::make_unique<StandardReaderLink>(p, op);
+        link->setCapture(capture);
+        return link;
     };
 }
 

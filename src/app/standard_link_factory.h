@@ -5,6 +5,7 @@
 
 namespace tarvel {
 
-ReaderLinkFactory standardReaderLinkFactory();
+// capture: every run keeps NAME.cap beside its data file (off with --no-capture).
+ReaderLinkFactory standardReaderLinkFactory(bool capture = true);
 
 } // namespace tarvel

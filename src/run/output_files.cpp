@@ -237,6 +237,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
                                      Buttons::YesNoCancel, Icon::Stop);
         if (a == Answer::Yes) {
             if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);
+            files.appending = true;
             // The cut line is kept and ended, so that the next record starts a line of
             // its own instead of being joined to it.
             if (rb.lastCut)

@@ -25,6 +25,7 @@ class SheetDisplay;
 struct OutputFiles {
     RecordFile data;
     RecordFile error;
+    bool appending = false; // the operator chose to continue an existing data file
     void closeAll()
     {
         data.close();

@@ -5,6 +5,7 @@
 // a link only carries the call out.
 #include "run/sheet_cycle.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,17 @@ public:
     // already set BaskiSiraNo to 1 and made the barcode set-up; the cycle's
     // beforeFirstSheet() must not repeat them.
     virtual std::unique_ptr<SheetCycle> makeSheetCycle() = 0;
+
+    // The run's capture of what the reader delivered: started once the output files are
+    // open (append: the data file is continued), each sheet handed over before its
+    // record (and after a sheet that gets none), closed at every end of the run. A link
+    // that keeps no capture does nothing.
+    // True, after the link's own message, when a run must not write this data file or
+    // its error file (a replay never writes over the capture it reads).
+    virtual bool refusesDataFile(const std::filesystem::path& /*DosyaAdi*/) { return false; }
+    virtual void startCapture(bool /*append*/) {}
+    virtual void sheetRead() {}
+    virtual void endCapture() {}
 };
 
 } // namespace tarvel

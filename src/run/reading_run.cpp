@@ -63,6 +63,7 @@ enum class SheetEnd { Counted, Skipped, EndRun };
 
 SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
 {
+    link.sheetRead();
     return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -92,6 +93,7 @@ SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
     case SheetOutcome::Validate: break;
     }
     if (!p.state.KagitGecerli) return recordFaulty(p, op, files, link);
+    link.sheetRead();
     return KayitYaz(p, op, files, display) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
@@ -116,6 +118,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         return ReadResult::LayoutRefused;
 
     if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
+    link.startCapture(files.appending);
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
     DegerleriSor(p, op);
@@ -140,6 +143,9 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         display.clear();
         op.pumpEvents();
         const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
+        // A sheet that got no record is kept in the capture too: a replay meets the
+        // same statuses and questions.
+        link.sheetRead();
         if (end == SheetEnd::EndRun) {
             files.closeAll();
             break;
@@ -156,11 +162,14 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     return ReadResult::RunEnded;
 }
 
-// The run's files, closed however the run ends.
+// The run's capture and files, closed however the run ends.
 ReadResult runWithFiles(Program& p, Operator& op, ReaderLink& link)
 {
     OutputFiles files;
-    const ScopeExit closed([&files] { files.closeAll(); });
+    const ScopeExit closed([&link, &files] {
+        link.endCapture();
+        files.closeAll();
+    });
     return runReader(p, op, link, files);
 }
 
@@ -242,6 +251,7 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
     }
     if (chosen.empty()) return ReadResult::NoDataFile;
     p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
+    if (link.refusesDataFile(p.state.DosyaAdi)) return ReadResult::NoDataFile;
     return runWithFiles(p, op, link);
 }
 

@@ -7,7 +7,8 @@
 namespace tarvel {
 
 StandardReaderLink::StandardReaderLink(Program& p, Operator& op)
-    : m_p(p), m_op(op), m_api(p.folder), m_port(p.folder), m_serial(m_port, op, p.settings)
+    : m_p(p), m_op(op), m_api(p.folder, m_recorder), m_port(p.folder), m_recordingPort(m_port, m_recorder),
+      m_serial(m_recordingPort, op, p.settings)
 {
 }
 
@@ -20,10 +21,15 @@ void StandardReaderLink::USB_Hazirla()
     tarvel::USB_Hazirla(m_api, m_p.settings, m_op, m_p.state.MakineAdi, m_p.state.ArkaSensorVar);
 }
 
-void StandardReaderLink::startSerialRun() { m_serial.startRun(); }
+void StandardReaderLink::startSerialRun()
+{
+    m_recorder.clearWindows();
+    m_serial.startRun();
+}
 
 void StandardReaderLink::Window(const std::string& Win, const std::string& Tip)
 {
+    m_recorder.noteWindow(windowText(Win, Tip));
     m_serial.Window(Win, Tip);
 }
 
@@ -41,5 +47,19 @@ std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle()
     }
     return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
 }
+
+void StandardReaderLink::startCapture(bool append)
+{
+    m_recorder.start(m_p, append, m_op);
+    m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
+}
+
+void StandardReaderLink::sheetRead()
+{
+    m_recorder.sheetRead(m_op);
+    m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
+}
+
+void StandardReaderLink::endCapture() { m_recorder.stop(); }
 
 } // namespace tarvel

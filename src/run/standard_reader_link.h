@@ -9,6 +9,7 @@
 #include "link/serial/qt_serial_port.h"
 #include "link/serial/serial_link.h"
 #include "link/usb/omrapi.h"
+#include "run/capture_link.h"
 #include "run/program.h"
 #include "run/reader_link.h"
 
@@ -31,6 +32,11 @@ public:
     void OMR_MoveHopper(int code) override;
     void setUpBarcode() override;
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
+    // Every run keeps NAME.cap beside its data file unless turned off.
+    void startCapture(bool append) override;
+    void sheetRead() override;
+    void endCapture() override;
+    void setCapture(bool on) { m_recorder.setEnabled(on); }
 
     OmrApi& omrApi() { return m_api; }
     SerialLink& serialLink() { return m_serial; }
@@ -38,8 +44,10 @@ public:
 private:
     Program& m_p;
     Operator& m_op;
-    OmrApi m_api;
+    CaptureRecorder m_recorder;
+    RecordingOmrApi m_api;
     QtSerialPort m_port;
+    RecordingSerialPort m_recordingPort;
     SerialLink m_serial;
 };
 

@@ -218,13 +218,12 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
         EXPECT_EQ(readFile(desk / (c.data + ".dat")), " A  \r\n") << "under exactly the name given";
+        EXPECT_TRUE(fs::exists(desk / (c.data + ".dat.cap"))) << "the capture beside it, under its name";
     }
-    // Nothing but the four files the runs were given.
+    // Nothing but the four files the runs were given, each with its capture.
     int files = 0;
-    for (const auto& e : fs::directory_iterator(desk)) {
-        (void)e;
-        ++files;
-    }
+    for (const auto& e : fs::directory_iterator(desk))
+        if (e.path().extension() != ".cap") ++files;
     EXPECT_EQ(files, 4);
 }
 

@@ -38,6 +38,8 @@ long recordWidthIn(const fs::path& dir, size_t& records)
     long width = -1;
     for (const auto& e : fs::directory_iterator(dir)) {
         if (e.path().filename().string().rfind("X.", 0) != 0) continue;
+        // The run's capture beside its data file holds no text records.
+        if (e.path().extension() == ".cap") continue;
         for (const auto& r : wholeRecords(readFile(e.path()))) {
             if (width >= 0) {
                 EXPECT_EQ(static_cast<long>(r.size()), width) << "records of different widths";

@@ -123,9 +123,14 @@ bool SerialLink::Port_Kontrol()
     endProgram("the reader does not answer the reset");
 }
 
+std::string windowText(const std::string& Win, const std::string& Sekili)
+{
+    return Win + (Sekili == "K" ? "122" : "112");
+}
+
 void SerialLink::Window(std::string Win, const std::string& Sekili)
 {
-    Win += Sekili == "K" ? "122" : "112";
+    Win = windowText(Win, Sekili);
     std::string head{ctl::DLE, 'W'};
     if (!Win.empty() && Win[0] == '/') {
         head = "/" + head;

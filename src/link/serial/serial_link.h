@@ -38,6 +38,10 @@ inline constexpr char CAN = 24;
 // 1, "USB 731" 5. Zero for "USB".
 int serialPortNumber(const Settings& settings);
 
+// A reading window as the reader gets it: the window text (with "/" in front for a
+// back-side field) followed by the mode digits of its shape letter Sekili.
+std::string windowText(const std::string& Win, const std::string& Sekili);
+
 class SerialLink {
 public:
     using CloseFiles = std::function<void()>;

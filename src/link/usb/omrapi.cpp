@@ -83,6 +83,7 @@ struct OmrApi::Binding {
     {
         if (tried) return;
         tried = true;
+        if (search == Search::Nowhere) return;
         std::vector<std::filesystem::path> candidates;
         std::error_code ec;
         candidates.push_back(std::filesystem::absolute(folder, ec) / kLibraryName);

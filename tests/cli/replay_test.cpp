@@ -1,0 +1,327 @@
+// Capture and replay through the real tarvel-run: a batch read once (USB on the
+// simulated library, serial on tarvel-reader-sim) is read again from its capture with
+// another layout, and must give byte for byte what reading the sheets with that layout
+// gives. Also the refusals, a damaged capture and the capture's own file rules.
+#include "link/serial_sim_harness.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using tarvel::test::readFile;
+using tarvel::test::writeFile;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Ten timing lines; field 1 one answer per line on column 1 (lines 1-4), field 2 one
+// answer per column on line 6 (columns 2-5).
+const char* const kGood = "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=05=0=D=ABCD=X=S2==\r\n";
+// The same sheet with a wrong alphabet on field 2.
+const char* const kWrongAlphabet =
+    "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=05=0=D=WXYZ=X=S2==\r\n";
+// Field 2 one column wider: another reading window for a serial reader.
+const char* const kOtherWindow =
+    "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=06=0=D=ABCDE=X=S2==\r\n";
+
+// Sheet n (from 0): field 1 marks line 1 + n % 4, field 2 marks column 2 + (n / 4) % 4.
+// Sheet `faulty` reports 9 timing lines (a faulty sheet with a second tray).
+std::string deckOf(int sheets, bool backAndBarcode = false, int faulty = -1)
+{
+    std::string d;
+    for (int n = 0; n < sheets; ++n) {
+        d += "sheet\n";
+        if (n == faulty) d += "lines 9\n";
+        if (backAndBarcode) d += "barcode 4711" + std::to_string(1000 + n) + "\n";
+        d += "front\n";
+        for (int line = 1; line <= 10; ++line) {
+            std::string g(6, '.');
+            if (line == 1 + n % 4) g[0] = 'F';
+            if (line == 6) g[1 + (n / 4) % 4] = '9';
+            d += g + "\n";
+        }
+        if (backAndBarcode) {
+            d += "back\n";
+            for (int line = 1; line <= 10; ++line) d += line == 4 - n % 4 ? "A\n" : ".\n";
+        }
+    }
+    return d;
+}
+
+// Offsets of the capture's records: after the magic, each record is its 13-byte head
+// (stored length first, little-endian) and its body.
+std::vector<size_t> recordOffsets(const std::string& cap)
+{
+    std::vector<size_t> at;
+    size_t pos = std::string("TARVEL-CAPTURE 1\n").size();
+    while (pos + 13 <= cap.size()) {
+        at.push_back(pos);
+        uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(cap[pos + i])) << (8 * i);
+        pos += 13 + n;
+    }
+    return at;
+}
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* bin = std::getenv("TARVEL_BIN_DIR");
+        binDir = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
+        folder = dir / "program";
+        fs::create_directories(folder);
+        writeFile(folder / "GOOD.fmt", kGood);
+        writeFile(folder / "WRONG.fmt", kWrongAlphabet);
+        writeFile(folder / "OTHER.fmt", kOtherWindow);
+    }
+
+    // sekonic.ini with the given lines set (1-based), the others at their defaults.
+    void settings(std::initializer_list<std::pair<int, const char*>> lines)
+    {
+        std::vector<std::string> v = {"2", "0", "0", "0", "0", "dat", "00", "0", "", "0", "1000", "0", "0",
+                                      "",  "0", "0", "0", "0", "0", "02",  "0",  "1", "28", "0", "", "1",
+                                      "0", "0", "0", "",  "0", "GOOD"};
+        for (auto [n, text] : lines) v[static_cast<size_t>(n - 1)] = text;
+        std::string ini;
+        for (const std::string& line : v) ini += line + "\r\n";
+        writeFile(folder / "sekonic.ini", ini);
+    }
+
+    Result run(const std::string& args, const std::string& answers, const std::string& env = "")
+    {
+        writeFile(dir / "answers.txt", answers);
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = "cd '" + dir.string() + "' && " + env + " timeout 60 '" +
+                                (binDir / "tarvel-run").string() + "' --folder program --answers answers.txt " +
+                                args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+    std::string usb(const std::string& deck, const std::string& info = "0")
+    {
+        writeFile(dir / "deck.txt", deck);
+        return "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "' OMRAPI_SIM_INFO=" + info;
+    }
+    bool haveSimulator() const { return fs::exists(binDir / "libOMRAPI.so"); }
+
+    // Reads the deck with the wrong layout (capture kept), then replays the capture
+    // with the good one into B, and reads the deck again with the good layout into C:
+    // B and C must be the same, data file and error file.
+    void expectReplayMatchesReading(const std::string& deck, const std::string& info, const std::string& answers)
+    {
+        const Result a = run("--layout WRONG --data A", answers, usb(deck, info));
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_TRUE(fs::exists(dir / "A.dat.cap"));
+        const std::string capture = readFile(dir / "A.dat.cap");
+
+        const Result b = run("--layout GOOD --data B --replay A.dat.cap", answers);
+        ASSERT_EQ(b.status, 0) << b.err;
+        const Result c = run("--layout GOOD --data C", answers, usb(deck, info));
+        ASSERT_EQ(c.status, 0) << c.err;
+
+        EXPECT_EQ(b.out, c.out);
+        EXPECT_EQ(b.err, c.err);
+        EXPECT_FALSE(readFile(dir / "C.dat").empty());
+        EXPECT_EQ(readFile(dir / "B.dat"), readFile(dir / "C.dat"));
+        EXPECT_EQ(readFile(dir / "B.dat.hat"), readFile(dir / "C.dat.hat"));
+        EXPECT_NE(readFile(dir / "A.dat"), readFile(dir / "C.dat")) << "the wrong layout must read differently";
+        // A replay keeps no capture and leaves the one it read as it was.
+        EXPECT_FALSE(fs::exists(dir / "B.dat.cap"));
+        EXPECT_EQ(readFile(dir / "A.dat.cap"), capture);
+    }
+
+    tarvel::test::TempFolder tmp;
+    const fs::path& dir = tmp.path();
+    fs::path binDir, folder;
+};
+
+TEST_F(Replay, UsbCaptureReadAgainWithTheCorrectedLayout)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    settings({{1, "2"}, {3, "1"}}); // USB, second output tray
+    expectReplayMatchesReading(deckOf(12, false, 3), "0", "n\n");
+    EXPECT_FALSE(readFile(dir / "C.dat.hat").empty()) << "the deck has a faulty sheet";
+    // A USB sheet of ten lines costs well under 1 kB.
+    EXPECT_LT(fs::file_size(dir / "A.dat.cap"), 13u * 1024 / 4);
+}
+
+TEST_F(Replay, DoubleSidedUsbCaptureWithBarcode)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    // USB, duplex machine, double-sided sheets, barcode; the device word names a back unit.
+    settings({{1, "2"}, {4, "1"}, {5, "1"}, {12, "1"}});
+
+    writeFile(folder / "GOOD.fmt", std::string(kGood) + "01=01=40=47=0=D=0123456789=A=BARKOD==\r\n" +
+                                       "/01=04=01=01=0=Y=ABCD=X=B1==\r\n");
+    writeFile(folder / "WRONG.fmt", std::string(kWrongAlphabet) + "01=01=40=47=0=D=0123456789=A=BARKOD==\r\n" +
+                                        "/01=04=01=01=0=Y=DCBA=X=B1==\r\n");
+    expectReplayMatchesReading(deckOf(6, true), "10000", "n\n");
+    EXPECT_NE(readFile(dir / "C.dat").find("47111005"), std::string::npos) << readFile(dir / "C.dat");
+
+}
+
+TEST_F(Replay, UsbLayoutTheCaptureCannotServeIsRefusedBeforeTheRun)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    settings({{1, "2"}});
+    ASSERT_EQ(run("--layout GOOD --data A", "n\n", usb(deckOf(3))).status, 0);
+    struct Case {
+        const char* name;
+        std::string layout;
+        const char* says;
+    } cases[] = {
+        {"more lines", "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", "12 \xC3\xA7izgi istiyor"},
+        {"a back face", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n", "arka y\xC3\xBCz\xC3\xBC yok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(folder / "NEEDS.fmt", c.layout);
+        const Result r = run("--layout NEEDS --data R --replay A.dat.cap", "n\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(dir / "R.dat"));
+    }
+}
+
+TEST_F(Replay, DamagedOrCutCaptureReplaysTheSheetsBeforeTheDamage)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    settings({{1, "2"}});
+    ASSERT_EQ(run("--layout GOOD --data A", "n\n", usb(deckOf(6))).status, 0);
+    const std::string cap = readFile(dir / "A.dat.cap");
+    const std::vector<size_t> at = recordOffsets(cap);
+    ASSERT_EQ(at.size(), 1u + 6 + 1); // head, six sheets, the empty hopper
+    const std::string whole = readFile(dir / "A.dat");
+    // The first three records of the data file: the sheets before the damaged fourth.
+    const size_t third = [&] {
+        size_t p = 0;
+        for (int k = 0; k < 3; ++k) p = whole.find("\r\n", p) + 2;
+        return p;
+    }();
+
+    std::string flipped = cap;
+    flipped[at[4] + 20] ^= 0x55;
+    const std::string cut = cap.substr(0, at[4] + 30);
+    for (const auto& [name, bytes] : {std::pair{"damaged", flipped}, std::pair{"cut short", cut}}) {
+        SCOPED_TRACE(name);
+        writeFile(dir / "D.cap", bytes);
+        fs::remove(dir / "D.dat");
+        const Result r = run("--layout GOOD --data D --replay D.cap", "n\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "sheets=3 records=3 errors=0\n");
+        EXPECT_NE(r.err.find("4. ka\xC4\x9F\xC4\xB1tta bozuk ya da eksik"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(dir / "D.dat"), whole.substr(0, third));
+        EXPECT_EQ(readFile(dir / "D.cap"), bytes) << "the capture read is never written";
+    }
+
+    writeFile(dir / "X.cap", "sheet\nfront\nF\n");
+    const Result r = run("--layout GOOD --data X --replay X.cap", "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("okuma kayd\xC4\xB1 de\xC4\x9Fil"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "X.dat"));
+    // The data file may not be the capture being read.
+    writeFile(dir / "K.dat", cap);
+    const Result self = run("--layout GOOD --data K --replay K.dat", "");
+    EXPECT_EQ(self.status, 2);
+    EXPECT_NE(self.err.find("okuma kayd\xC4\xB1n\xC4\xB1n kendisi olamaz"), std::string::npos) << self.err;
+    EXPECT_EQ(readFile(dir / "K.dat"), cap);
+}
+
+TEST_F(Replay, ReplaceKeepsTheOldCaptureAppendContinuesItNoCaptureKeepsNone)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    settings({{1, "2"}});
+    ASSERT_EQ(run("--layout GOOD --data E", "n\n", usb(deckOf(2))).status, 0);
+    const std::string first = readFile(dir / "E.dat.cap");
+    // Replace: the previous capture is kept under the next free name.
+    ASSERT_EQ(run("--layout GOOD --data E", "n\nn\n", usb(deckOf(3))).status, 0);
+    EXPECT_EQ(readFile(dir / "E.dat.cap.1"), first);
+    // Append: the second batch follows the first in one capture, and a replay of it
+    // (going on past the first batch's empty hopper) gives the whole data file.
+    ASSERT_EQ(run("--layout GOOD --data E", "y\nn\n", usb(deckOf(5))).status, 0);
+    EXPECT_FALSE(fs::exists(dir / "E.dat.cap.2"));
+    const Result r = run("--layout GOOD --data F --replay E.dat.cap", "y\nn\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "sheets=8 records=8 errors=0\n");
+    EXPECT_EQ(readFile(dir / "F.dat"), readFile(dir / "E.dat"));
+
+    ASSERT_EQ(run("--layout GOOD --data G --no-capture", "n\n", usb(deckOf(2))).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "G.dat"));
+    EXPECT_FALSE(fs::exists(dir / "G.dat.cap"));
+}
+
+class SerialReplay : public Replay {};
+
+TEST_F(SerialReplay, SerialCaptureReplaysWithTheSameWindowsAndRefusesOthers)
+{
+    if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";
+    settings({{1, "0"}, {3, "1"}}); // Com1, second output tray
+    std::string direct;
+    {
+        tarvel::test::ReaderSimProcess sim(folder, deckOf(6, false, 3));
+        const Result a = run("--layout GOOD --data A", "n\n");
+        ASSERT_EQ(a.status, 0) << a.err;
+        direct = a.out;
+    }
+    ASSERT_TRUE(fs::exists(dir / "A.dat.cap"));
+    const Result b = run("--layout GOOD --data B --replay A.dat.cap", "n\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, direct);
+    EXPECT_FALSE(readFile(dir / "A.dat").empty());
+    EXPECT_EQ(readFile(dir / "B.dat"), readFile(dir / "A.dat"));
+    EXPECT_EQ(readFile(dir / "B.dat.hat"), readFile(dir / "A.dat.hat"));
+    EXPECT_FALSE(fs::exists(dir / "B.dat.cap"));
+
+    const Result other = run("--layout OTHER --data O --replay A.dat.cap", "n\n");
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.err.find("2. pencere farkl\xC4\xB1"), std::string::npos) << other.err;
+    EXPECT_FALSE(fs::exists(dir / "O.dat"));
+}
+
+TEST_F(SerialReplay, DuplexReaderBothFacesAndTheBarcode)
+{
+    if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";
+    // Com1, duplex machine, double-sided sheets, barcode: the back face's reply and the
+    // barcode answer come from the capture by their own commands. The third sheet has
+    // no barcode: "Barkod hatası" and no record, in the replay too.
+    settings({{1, "0"}, {4, "1"}, {5, "1"}, {12, "1"}});
+    writeFile(folder / "GOOD.fmt", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n");
+    std::string deck = deckOf(5, true);
+    deck.erase(deck.find("barcode 47111002\n"), std::string("barcode 47111002\n").size());
+    std::string direct, said;
+    {
+        tarvel::test::ReaderSimProcess sim(folder, deck, {"--duplex"});
+        const Result a = run("--layout GOOD --data A", "n\n");
+        ASSERT_EQ(a.status, 0) << a.err;
+        direct = a.out;
+        said = a.err;
+    }
+    EXPECT_EQ(direct, "sheets=4 records=4 errors=0\n");
+    EXPECT_NE(said.find("Barkod hatas\xC4\xB1"), std::string::npos) << said;
+    const Result b = run("--layout GOOD --data B --replay A.dat.cap", "n\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, direct);
+    EXPECT_EQ(b.err, said);
+    EXPECT_EQ(readFile(dir / "B.dat"), readFile(dir / "A.dat"));
+}
+
+} // namespace
