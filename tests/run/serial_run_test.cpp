@@ -28,7 +28,6 @@ public:
     ShortWaitLink(Program& p, Operator& op, std::optional<std::chrono::milliseconds> limit)
         : StandardReaderLink(p, op), m_p(p), m_op(op), m_limit(limit)
     {
-        serialLink().resetAnswerLimit = 2000ms;
     }
     std::unique_ptr<SheetCycle> makeSheetCycle() override
     {
@@ -64,8 +63,10 @@ struct SerialRun : ::testing::Test {
     ScriptedOperator op;
     Program p;
     std::optional<std::chrono::milliseconds> statusLimit = 5000ms;
-    // When set, the link's limits are timed by this clock instead of real time.
+    // When set, the link's limits are timed by this clock instead of real time, and the
+    // reset answer by this limit instead of the link's own.
     std::function<SerialLink::Clock::time_point()> clock;
+    std::optional<std::chrono::milliseconds> resetLimit;
     std::optional<ReadResult> result;
     bool programEnded = false;
 
@@ -84,11 +85,8 @@ struct SerialRun : ::testing::Test {
     void run()
     {
         ShortWaitLink link(p, op, statusLimit);
-        if (clock) {
-            link.serialLink().now = clock;
-            // The simulator answers the reset at once; the moved clock is for the limits after it.
-            link.serialLink().resetAnswerLimit = 1h;
-        }
+        if (clock) link.serialLink().now = clock;
+        if (resetLimit) link.serialLink().resetAnswerLimit = *resetLimit;
         try {
             result = ReadCommand(p, op, link, "FORM", (folder.path() / "EXAM").string());
         } catch (const ProgramEnd&) {
@@ -303,6 +301,7 @@ TEST_F(SerialRun, NoStatusEndsTheRunAfterTenSeconds)
     statusLimit.reset();
     SerialLink::Clock::time_point moved{};
     clock = [&moved] { return moved += 1s; };
+    resetLimit = 1h; // the simulator answers the reset at once; the moved clock is for the limit after it
     p.settings.CiftYuzluMakine = 1;
     test::ReaderSimProcess sim(folder.path(), kSheet1);
     run();
@@ -331,6 +330,7 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         // The reader goes away mid-reply: whatever came of it, the run ends saying so.
         {{"--close", "2:5"}, {}, false, {gone}, {}},
     };
+    SerialLink::Clock::time_point moved{};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);
         std::filesystem::remove(folder.path() / "EXAM.dat");
@@ -338,9 +338,16 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         for (Answer a : c.answers) op.answer(a);
         result.reset();
         programEnded = false;
+        // A reset that is never answered meets the link's own limit on a clock that
+        // moves a second at each look; the other faults come after it, in real time.
+        clock = nullptr;
+        if (c.options[0] == "--no-ack") clock = [&moved] { return moved += 1s; };
         test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2, c.options);
         run();
         EXPECT_EQ(programEnded, c.programEnds);
+        if (clock) {
+            EXPECT_GE(moved - SerialLink::Clock::time_point{}, 10s);
+        }
         EXPECT_EQ(op.messages(), c.messages);
         EXPECT_EQ(op.questions(), c.questions);
         // Only the whole first sheet is recorded, never the second from partial data.
