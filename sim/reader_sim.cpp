@@ -221,6 +221,16 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // The stop signals are let in only inside the wait (ppoll). Taken anywhere else, one
+    // that came after the loop's test would leave the next wait without a time limit
+    // waiting for ever, and whoever stopped the simulator waiting for it.
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGINT);
 
     tarvel::sim::ReaderSim sim(std::move(*deck), duplex, unprompted, faults, statusDelayMs, timing);
     for (const auto& w : windows) sim.preloadWindow(w);
@@ -286,7 +296,8 @@ int main(int argc, char** argv)
         if (auto due = line.nextDue()) sooner(msUntil(*due));
         if (!backlog.empty()) sooner(1);
         pollfd pfd{master, POLLIN, 0};
-        const int r = poll(&pfd, 1, timeout);
+        timespec limit{timeout / 1000, (timeout % 1000) * 1'000'000L};
+        const int r = ppoll(&pfd, 1, timeout < 0 ? nullptr : &limit, &waitMask);
         if (r < 0) {
             if (errno == EINTR) continue;
             break;

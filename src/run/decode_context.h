@@ -19,4 +19,12 @@ inline DecodeContext decodeContext(const Program& p)
     return ctx;
 }
 
+// A field whose Harf holds "~" lists labels: its value becomes the labels of its marks.
+inline void expandFieldLabels(Program& p, const DecodeContext& ctx, int field)
+{
+    const std::string& harf = p.layout.Harf[field];
+    if (harf.find('~') != std::string::npos)
+        p.tables.AlanDegeri.set(field, expandLabels(ctx, p.tables.AlanDegeri[field], harf));
+}
+
 } // namespace tarvel

@@ -134,6 +134,29 @@ std::string takeCounterValue(Program& p, int field)
     return v;
 }
 
+std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds kinds)
+{
+    switch (kindLetter(p.layout, field)) {
+    case 'D': return fixedFieldValue(p, field);
+    case 'R':
+        if (kinds != PresetKinds::FixedCounterConstant) break;
+        return takeCounterValue(p, field);
+    case 'H':
+        if (kinds == PresetKinds::Fixed) break;
+        return p.tables.SabitDeger[field];
+    default: break;
+    }
+    return std::nullopt;
+}
+
+std::string unmarkedFieldValue(const Layout& layout, int field)
+{
+    const std::string& bos = layout.BosIsareti;
+    const double width = leadingNumber(layout.KayitUzunlugu[field]);
+    const int n = width > 0 && width <= 1000 ? static_cast<int>(width) : fieldWidth(layout, field);
+    return std::string(static_cast<size_t>(n), bos.empty() ? ' ' : bos[0]);
+}
+
 bool isBlankValue(const std::string& v) { return trim(v).empty(); }
 
 bool matchesStopValue(const std::string& v, const std::string& DurDegeri)

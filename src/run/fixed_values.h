@@ -7,6 +7,7 @@
 #include "common/operator.h"
 #include "run/program.h"
 
+#include <optional>
 #include <string>
 
 namespace tarvel {
@@ -46,6 +47,20 @@ std::string fixedFieldValue(const Program& p, int field);
 // "R" (and "T" on a blank sheet value): ArtanNumara fitted to the width; the counter
 // then steps.
 std::string takeCounterValue(Program& p, int field);
+// Which of the kinds "D", "R" and "H" a reading cycle fills without decoding marks.
+enum class PresetKinds {
+    FixedCounterConstant, // USB front face: "D", "R" and "H"
+    FixedConstant,        // USB back face: "D" and "H"; an "R" field there is decoded
+    Fixed,                // serial link: "D"; "R" and "H" are decoded from their lines
+};
+// The value of a field whose kind is among those: "D" its fixed value, "R" the counter
+// (which then steps), "H" its constant text. Nothing for a field to be decoded.
+std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds kinds);
+// A field with no decoder on the link reads as unmarked, never as the previous sheet's
+// value: BosIsareti repeated to its record width (the field's width when KayitUzunlugu
+// is no width from 1 to 1000).
+std::string unmarkedFieldValue(const Layout& layout, int field);
+
 // "T": the sheet's value is blank when it holds nothing but spaces.
 bool isBlankValue(const std::string& v);
 // "Ş": both sides trimmed and upper-cased compare equal.

@@ -15,16 +15,15 @@ class ReaderLink {
 public:
     virtual ~ReaderLink() = default;
 
-    // The serial port of "Com1", "Com2" and "USB 731" (the Read command's preparation;
-    // "USB 731" is port 5). The port stays open between runs.
-    virtual bool serialPortOpen() = 0;
-    virtual void setSerialPortNumber(int n) = 0;
-    virtual void openSerialPort() = 0;
+    // The Read command's part for "Com1" and "Com2": a closed port gets its number and
+    // is opened. The port stays open between runs.
+    virtual void prepareSerialRead() = 0;
 
-    // Connecting at the start of a run. Both may end the program (ProgramEnd) after
-    // their own message and closing what they opened.
+    // Connecting at the start of a run: the USB set-up, or for a serial connection the
+    // reader's reset ("USB 731" takes port 5 first). Both may end the program
+    // (ProgramEnd) after their own message and closing what they opened.
     virtual void USB_Hazirla() = 0;
-    virtual void Port_Kontrol() = 0;
+    virtual void startSerialRun() = 0;
 
     // Sends one field's reading window to a serial reader while the layout loads.
     // The driver calls it only for "Sekonic" on a serial connection.

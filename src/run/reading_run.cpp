@@ -2,6 +2,7 @@
 
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/scope_exit.h"
 #include "common/textutil.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
@@ -103,12 +104,10 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     enterFolder(p);
     p.tables.ArtanNumara.fill("1");
     if (set.isSekonic()) {
-        if (set.isUsb()) {
+        if (set.isUsb())
             link.USB_Hazirla();
-        } else {
-            if (set.Baglanti == 3) link.setSerialPortNumber(5);
-            link.Port_Kontrol();
-        }
+        else
+            link.startSerialRun();
     }
     op.setText("Label13", titleStripText(nameText(s.DosyaAdi)));
 
@@ -163,6 +162,17 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     return ReadResult::RunEnded;
 }
 
+// The run's capture and files, closed however the run ends.
+ReadResult runWithFiles(Program& p, Operator& op, ReaderLink& link)
+{
+    OutputFiles files;
+    const ScopeExit closed([&link, &files] {
+        link.endCapture();
+        files.closeAll();
+    });
+    return runReader(p, op, link, files);
+}
+
 } // namespace
 
 std::filesystem::path withDataExtension(const std::filesystem::path& path, const std::string& DosyaUzantisi)
@@ -197,20 +207,8 @@ void nanhaoPause(Program& p, Operator& op)
 
 ReadResult Reader(Program& p, Operator& op, ReaderLink& link)
 {
-    OutputFiles files;
-    ReadResult r;
-    try {
-        r = runReader(p, op, link, files);
-    } catch (...) {
-        link.endCapture();
-        files.closeAll();
-        op.setRunning(false);
-        throw;
-    }
-    link.endCapture();
-    files.closeAll();
-    op.setRunning(false);
-    return r;
+    const ScopeExit idle([&op] { op.setRunning(false); });
+    return runWithFiles(p, op, link);
 }
 
 ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::filesystem::path& layoutName,
@@ -218,26 +216,22 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
 {
     Settings& set = p.settings;
     op.setRunning(true);
+    // The window is idle again however the command ends: refused, without a data file,
+    // after the run, or by an exception (the end of the program).
+    const ScopeExit idle([&op] { op.setRunning(false); });
     if (isNanhaoOnUsb(set)) {
         op.message(kNanhaoUsb, Icon::Exclamation);
-        op.setRunning(false);
         return ReadResult::Refused;
     }
     if (set.Baglanti == 0 || set.Baglanti == 1) {
-        if (!link.serialPortOpen()) {
-            int n = set.Baglanti + 1;
-            if (set.PortNo != 1) n = set.PortNo;
-            link.setSerialPortNumber(n);
-        }
+        link.prepareSerialRead();
         p.state.BeklemeSiniri = serialWaitLimit(set);
-        if (!link.serialPortOpen()) link.openSerialPort();
     }
 
     // A layout name is a file name in the program folder: anything else is missing.
     const std::optional<std::filesystem::path> layoutFile = findLayoutFile(p.folder, layoutName);
     if (!layoutFile) {
         op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
-        op.setRunning(false);
         return ReadResult::LayoutMissing;
     }
     std::error_code ec;
@@ -253,23 +247,12 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         req.filters = {{"Veri Dosyalar\xFD", "*.dat; *.txt"},
                        {"Metin Dosyalar\xFD", "*.txt"},
                        {"T\xFCm Dosyalar", "*.*"}};
-        try {
-            chosen = op.chooseDataFile(req);
-        } catch (...) {
-            op.setRunning(false);
-            throw;
-        }
+        chosen = op.chooseDataFile(req);
     }
-    if (chosen.empty()) {
-        op.setRunning(false);
-        return ReadResult::NoDataFile;
-    }
+    if (chosen.empty()) return ReadResult::NoDataFile;
     p.state.DosyaAdi = existingName(wholePath(p, withDataExtension(chosen, set.DosyaUzantisi)));
-    if (link.refusesDataFile(p.state.DosyaAdi)) {
-        op.setRunning(false);
-        return ReadResult::NoDataFile;
-    }
-    return Reader(p, op, link);
+    if (link.refusesDataFile(p.state.DosyaAdi)) return ReadResult::NoDataFile;
+    return runWithFiles(p, op, link);
 }
 
 } // namespace tarvel

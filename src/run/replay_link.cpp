@@ -197,7 +197,7 @@ bool ReplaySerialPort::waitForBytes(int ms)
 
 ReplayReaderLink::ReplayReaderLink(Program& p, Operator& op, std::filesystem::path capture)
     : m_p(p), m_op(op), m_capture(capture), m_source(op, std::move(capture)), m_api(m_source), m_port(m_source),
-      m_serial(m_port, op, p.settings, [] {})
+      m_serial(m_port, op, p.settings)
 {
 }
 

@@ -103,11 +103,9 @@ public:
     bool open() { return m_source.open(); }
     const CaptureHead& head() const { return m_source.head(); }
 
-    bool serialPortOpen() override { return m_port.isOpen(); }
-    void setSerialPortNumber(int n) override { m_port.setPortNumber(n); }
-    void openSerialPort() override { m_port.open(); }
+    void prepareSerialRead() override { m_serial.prepareRead(); }
     void USB_Hazirla() override;
-    void Port_Kontrol() override { m_serial.Port_Kontrol(); }
+    void startSerialRun() override { m_serial.startRun(); }
     void Window(const std::string& Win, const std::string& Tip) override { m_serial.Window(Win, Tip); }
     bool Port_Yaz(const std::string& command) override { return m_serial.Port_Yaz(command); }
     void OMR_EjectSheet(int) override {}

@@ -25,7 +25,6 @@ constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
 // reader that sends without end is stopped here instead of holding the run for ever.
 constexpr size_t kMaxReplyBytes = size_t{8} << 20;
 constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
-constexpr int kSliceMs = 50;
 // The least silence that ends a reply still short of its lines.
 constexpr std::chrono::milliseconds kStallAllowance{200};
 
@@ -34,11 +33,6 @@ std::string directionDigit(const Layout& l, int i)
 {
     const std::string& t = l.AlanTuru[i];
     return t.size() >= 2 ? t.substr(1, 1) : std::string();
-}
-
-bool hasLabels(const Layout& l, int i)
-{
-    return l.Harf[i].find('~') != std::string::npos;
 }
 
 int lineCount(const std::string& text)
@@ -56,7 +50,7 @@ SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link)
 SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link, Options options)
     : m_p(p), m_op(op), m_link(link), m_options(std::move(options))
 {
-    if (!m_options.now) m_options.now = [] { return Clock::now(); };
+    if (!m_options.now) m_options.now = [&link = m_link] { return link.now(); };
 }
 
 bool SerialCycle::statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet)
@@ -96,7 +90,7 @@ bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
         m_op.pumpEvents();
         if (port.inBufferCount() >= atLeast) return true;
         if (m_options.now() - start >= limit || linkGone()) return false;
-        port.waitForBytes(kSliceMs);
+        port.waitForBytes(SerialLink::kWaitSliceMs);
     }
 }
 
@@ -164,7 +158,7 @@ SheetOutcome SerialCycle::readSheet()
     const Layout& layout = m_p.layout;
     SerialPort& port = m_link.port();
 
-    // Step 1: the status.
+    // The status.
     if (set.isSekonic()) {
         // Bytes left from an earlier exchange (the rest of a garbage status, a reader
         // that said more than it was asked) must not pass for this sheet's status. A
@@ -185,7 +179,7 @@ SheetOutcome SerialCycle::readSheet()
         return SheetOutcome::NextSheet;
     }
 
-    // Step 2: the timing lines.
+    // The timing lines.
     m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
     if (!waitForCount(3, m_options.lineCountLimit)) {
         if (linkGone()) return endRun(kBaglantiKesildi);
@@ -199,7 +193,7 @@ SheetOutcome SerialCycle::readSheet()
         return SheetOutcome::Faulty;
     }
 
-    // Step 3: the data. The SR-410 answers one line per timing line it counted; field
+    // The data. The SR-410 answers one line per timing line it counted; field
     // lines come one per window of the face.
     const bool sr410 = set.SR410 == 1;
     m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
@@ -228,22 +222,12 @@ SheetOutcome SerialCycle::readSheet()
     if (!sr410 && (lineCount(front) < frontLines || (set.CiftYuzluKagit == 1 && lineCount(back) < backLines)))
         return endRun(kEksikCevap);
 
-    // Step 4: the fields.
+    // The fields.
     if (sr410)
         decodeMarkTable(reply);
     else
         decodeFieldLines(reply);
     return SheetOutcome::Validate;
-}
-
-std::string SerialCycle::undecodable(int field) const
-{
-    // A field with no decoder on this link ("M" on field lines, "K" on the SR-410)
-    // reads as unmarked at its record width, never as the previous sheet's value.
-    const std::string& bos = m_p.layout.BosIsareti;
-    const double width = leadingNumber(m_p.layout.KayitUzunlugu[field]);
-    const int n = width > 0 && width <= 1000 ? static_cast<int>(width) : fieldWidth(m_p.layout, field);
-    return std::string(static_cast<size_t>(n), bos.empty() ? ' ' : bos[0]);
 }
 
 void SerialCycle::decodeFieldLines(std::string reply)
@@ -276,10 +260,10 @@ void SerialCycle::decodeFieldLines(std::string reply)
         else if (tip == "C")
             value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
         else
-            value = undecodable(i);
-        if (kindLetter(l, i) == 'D') value = fixedFieldValue(m_p, i);
-        if (hasLabels(l, i)) value = expandLabels(ctx, value, harf);
+            value = unmarkedFieldValue(l, i); // "M" has no field-line decoder
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) value = *preset;
         m_p.tables.AlanDegeri.set(i, value);
+        expandFieldLabels(m_p, ctx, i);
     }
 }
 
@@ -292,8 +276,8 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
     const int16_t t = thresholdValue(l.KoyulukEsigi);
     for (int i = 1; i <= l.AlanSayisi; ++i) {
         std::string value;
-        if (kindLetter(l, i) == 'D') {
-            value = fixedFieldValue(m_p, i);
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) {
+            value = *preset;
         } else {
             const std::string tip = trim(l.Tip[i]);
             const std::string YonuX = directionDigit(l, i);
@@ -308,12 +292,11 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
             else if (tip == "M")
                 value = SR410_Hr_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX);
             else
-                value = undecodable(i);
+                value = unmarkedFieldValue(l, i); // "K" has no SR-410 decoder
         }
         m_p.tables.AlanDegeri.set(i, value);
     }
-    for (int i = 1; i <= l.AlanSayisi; ++i)
-        if (hasLabels(l, i)) m_p.tables.AlanDegeri.set(i, expandLabels(ctx, m_p.tables.AlanDegeri[i], l.Harf[i]));
+    for (int i = 1; i <= l.AlanSayisi; ++i) expandFieldLabels(m_p, ctx, i);
 }
 
 SheetOutcome SerialCycle::beforeRecord()

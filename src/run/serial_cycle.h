@@ -7,7 +7,7 @@
 //
 // Wiring (StandardReaderLink::makeSheetCycle for a serial connection):
 //   return std::make_unique<SerialCycle>(program, op, serialLink);
-// with the SerialLink that also carried Port_Kontrol and the windows of this run. The
+// with the SerialLink that also carried the reset and the windows of this run. The
 // cycle closes nothing itself: where the operator stops after a status, Hata closes
 // the port and calls the link's close-files callback.
 //
@@ -30,23 +30,24 @@ namespace tarvel {
 
 class SerialCycle : public SheetCycle {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SerialLink::Clock;
     struct Options {
         // The status wait's limit (ten ticks of the one-second timer) and the same limit
         // for the timing-line count, which would otherwise wait without end.
         std::chrono::milliseconds statusLimit{10000};
         std::chrono::milliseconds lineCountLimit{10000};
-        // The clock that times both limits; real time unless a test moves it.
+        // The clock that times both limits and the quiet wait; the link's clock when
+        // empty.
         std::function<Clock::time_point()> now;
     };
 
     SerialCycle(Program& p, Operator& op, SerialLink& link);
     SerialCycle(Program& p, Operator& op, SerialLink& link, Options options);
 
-    // Steps 1 to 4: Validate, Faulty (timing-line count differs, operator goes on),
-    // NextSheet (status passed over) or EndRun.
+    // Status, timing lines, data and fields: Validate, Faulty (timing-line count
+    // differs, operator goes on), NextSheet (status passed over) or EndRun.
     SheetOutcome readSheet() override;
-    // Step 5, the barcode of a good sheet: Validate, or NextSheet after "Barkod hatası".
+    // The barcode of a good sheet: Validate, or NextSheet after "Barkod hatası".
     SheetOutcome beforeRecord() override;
 
     // The status characters a machine and sheet setting accept.
@@ -78,7 +79,6 @@ private:
     int windowLines(bool back) const;
     void decodeFieldLines(std::string reply);
     void decodeMarkTable(const std::string& reply);
-    std::string undecodable(int field) const;
 
     Program& m_p;
     Operator& m_op;

@@ -8,25 +8,23 @@ namespace tarvel {
 
 StandardReaderLink::StandardReaderLink(Program& p, Operator& op)
     : m_p(p), m_op(op), m_api(p.folder, m_recorder), m_port(p.folder), m_recordingPort(m_port, m_recorder),
-      m_serial(m_recordingPort, op, p.settings, [] {})
+      m_serial(m_recordingPort, op, p.settings)
 {
 }
 
 StandardReaderLink::~StandardReaderLink() = default;
 
-bool StandardReaderLink::serialPortOpen() { return m_port.isOpen(); }
-void StandardReaderLink::setSerialPortNumber(int n) { m_port.setPortNumber(n); }
-void StandardReaderLink::openSerialPort() { m_port.open(); }
+void StandardReaderLink::prepareSerialRead() { m_serial.prepareRead(); }
 
 void StandardReaderLink::USB_Hazirla()
 {
     tarvel::USB_Hazirla(m_api, m_p.settings, m_op, m_p.state.MakineAdi, m_p.state.ArkaSensorVar);
 }
 
-void StandardReaderLink::Port_Kontrol()
+void StandardReaderLink::startSerialRun()
 {
     m_recorder.clearWindows();
-    m_serial.Port_Kontrol();
+    m_serial.startRun();
 }
 
 void StandardReaderLink::Window(const std::string& Win, const std::string& Tip)

@@ -23,11 +23,9 @@ public:
     StandardReaderLink(const StandardReaderLink&) = delete;
     StandardReaderLink& operator=(const StandardReaderLink&) = delete;
 
-    bool serialPortOpen() override;
-    void setSerialPortNumber(int n) override;
-    void openSerialPort() override;
+    void prepareSerialRead() override;
     void USB_Hazirla() override;
-    void Port_Kontrol() override;
+    void startSerialRun() override;
     void Window(const std::string& Win, const std::string& Tip) override;
     bool Port_Yaz(const std::string& command) override;
     void OMR_EjectSheet(int destination) override;

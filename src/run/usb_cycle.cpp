@@ -119,14 +119,12 @@ SheetOutcome UsbCycle::readSheet()
     const bool backFields = L.ArkaYuzBasi > 0;
     const int lastFront = backFields && s.ArkaSensorVar ? L.ArkaYuzBasi - 1 : L.AlanSayisi;
     for (int i = 1; i <= lastFront; ++i) {
-        switch (kindLetter(L, i)) {
-        case 'D': p.tables.AlanDegeri.set(i, fixedFieldValue(p, i)); break;
-        case 'R': p.tables.AlanDegeri.set(i, takeCounterValue(p, i)); break;
-        case 'H': p.tables.AlanDegeri.set(i, p.tables.SabitDeger[i]); break;
-        case 'A':
+        if (auto preset = presetFieldValue(p, i, PresetKinds::FixedCounterConstant)) {
+            p.tables.AlanDegeri.set(i, *preset);
+        } else if (kindLetter(L, i) == 'A') {
             if (set.Barkod == 1) fetchBarcode(i);
-            break;
-        default: decodeField(i, false); break;
+        } else {
+            decodeField(i, false);
         }
     }
 
@@ -140,16 +138,14 @@ SheetOutcome UsbCycle::readSheet()
         }
         if (backFields) {
             for (int i = L.ArkaYuzBasi; i <= L.AlanSayisi; ++i) {
-                switch (kindLetter(L, i)) {
-                case 'H': p.tables.AlanDegeri.set(i, p.tables.SabitDeger[i]); break;
-                case 'D': p.tables.AlanDegeri.set(i, fixedFieldValue(p, i)); break;
-                default:
-                    // Single-sided paper on a reader with a back unit: the back face was
-                    // not read, so its fields hold nothing rather than the last sheet's.
-                    if (backRead) decodeField(i, true);
-                    else p.tables.AlanDegeri.set(i, std::string());
-                    break;
-                }
+                // Single-sided paper on a reader with a back unit: the back face was not
+                // read, so its fields hold nothing rather than the last sheet's.
+                if (auto preset = presetFieldValue(p, i, PresetKinds::FixedConstant))
+                    p.tables.AlanDegeri.set(i, *preset);
+                else if (backRead)
+                    decodeField(i, true);
+                else
+                    p.tables.AlanDegeri.set(i, std::string());
             }
         }
     }
@@ -259,9 +255,7 @@ bool UsbCycle::barcodeAndLabels()
             }
             p.tables.AlanDegeri.set(i, trimmed);
         }
-        const std::string& harf = L.Harf[i];
-        if (harf.find('~') != std::string::npos)
-            p.tables.AlanDegeri.set(i, expandLabels(ctx, p.tables.AlanDegeri[i], harf));
+        expandFieldLabels(p, ctx, i);
     }
     return true;
 }

@@ -51,11 +51,9 @@ private:
 class StubLink : public ReaderLink {
 public:
     explicit StubLink(Program& p) : m_p(p) {}
-    bool serialPortOpen() override { return true; }
-    void setSerialPortNumber(int) override {}
-    void openSerialPort() override {}
+    void prepareSerialRead() override {}
     void USB_Hazirla() override {}
-    void Port_Kontrol() override {}
+    void startSerialRun() override {}
     void Window(const std::string&, const std::string&) override {}
     bool Port_Yaz(const std::string&) override { return true; }
     void OMR_EjectSheet(int) override {}

@@ -389,7 +389,7 @@ TEST_F(WindowTest, ProgramEndDuringARunEndsTheProgram)
     writeFile(folder() / "TEST.fmt", kLayout);
     struct EndingLink : StubLink {
         using StubLink::StubLink;
-        void Port_Kontrol() override { throw ProgramEnd{"reader does not answer"}; }
+        void startSerialRun() override { throw ProgramEnd{"reader does not answer"}; }
     };
     MainWindow& w = open([](Program& p, Operator&) {
         return std::unique_ptr<ReaderLink>(std::make_unique<EndingLink>(p));

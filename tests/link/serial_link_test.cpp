@@ -14,6 +14,8 @@ namespace {
 
 using test::FakeSerialPort;
 
+using namespace std::chrono_literals;
+
 const std::string ACK(1, '\x06');
 const std::string CAN_CR = "\x18\r";
 
@@ -23,11 +25,13 @@ struct LinkFixture : ::testing::Test {
     Settings settings;
     int filesClosed = 0;
     SerialLink link{port, op, settings, [this] { ++filesClosed; }};
+    SerialLink::Clock::time_point fakeNow{};
 
     LinkFixture()
     {
         settings.BeklemeSuresi = "07";
-        link.resetAnswerLimit = std::chrono::milliseconds(30);
+        // Each look at the clock moves it one second: the reset's ten seconds pass at once.
+        link.now = [this] { return fakeNow += 1s; };
         link.windowPause = std::chrono::milliseconds(0);
     }
     // The reader answers the reset with these bytes.
@@ -132,7 +136,8 @@ TEST_F(LinkFixture, ResetRefusals)
         FakeSerialPort p;
         ScriptedOperator o;
         SerialLink l(p, o, settings, {});
-        l.resetAnswerLimit = std::chrono::milliseconds(20);
+        SerialLink::Clock::time_point clock{};
+        l.now = [&clock] { return clock += 1s; };
         p.dsrUp = c.dsr;
         p.ctsUp = c.cts;
         if (c.answers) {
@@ -151,6 +156,9 @@ TEST_F(LinkFixture, ResetRefusals)
         }
         if (!c.answers) {
             EXPECT_GT(o.pumps(), 0); // the wait served the window
+            // Given up after the ten seconds of the limit, not before.
+            EXPECT_GE(clock - SerialLink::Clock::time_point{}, 10s);
+            EXPECT_LE(clock - SerialLink::Clock::time_point{}, 12s);
         }
     }
 }
@@ -180,6 +188,7 @@ TEST_F(LinkFixture, PortKontrolEndsTheProgramWhenTheReaderIsSilent)
 {
     port.opened = false;
     EXPECT_THROW(link.Port_Kontrol(), ProgramEnd);
+    EXPECT_GE(fakeNow - SerialLink::Clock::time_point{}, 10s);
     EXPECT_EQ(port.opens, 1); // a closed port is opened first
     ASSERT_EQ(op.messages().size(), 1u);
     EXPECT_EQ(op.messages()[0], utf8ToCp1254("Bağlantı noktasını kontrol edin"));
@@ -232,6 +241,11 @@ TEST_F(LinkFixture, ReadCommandAndRunStartOpenThePort)
     link.prepareRead();
     EXPECT_EQ(port.number, 2);
     EXPECT_TRUE(port.isOpen());
+    // An open port keeps the number it was opened with until it is closed.
+    settings.PortNo = 4;
+    link.prepareRead();
+    EXPECT_EQ(port.number, 2);
+    EXPECT_EQ(port.opens, 1);
 
     // "USB 731": nothing at the Read command; port 5 at the start of the run.
     FakeSerialPort p;

@@ -70,15 +70,24 @@ public:
     ReaderSimProcess(const ReaderSimProcess&) = delete;
     ReaderSimProcess& operator=(const ReaderSimProcess&) = delete;
 
-    // Stops the simulator; its exit status (-1 when it could not be had).
+    // Stops the simulator; its exit status (-1 when it could not be had). One that does
+    // not end on SIGTERM within a few seconds is killed and the test fails, rather than
+    // waiting for it without end.
     int stop()
     {
         if (m_pid <= 0) return m_status;
         kill(m_pid, SIGTERM);
         int st = 0;
-        waitpid(m_pid, &st, 0);
+        pid_t ended = 0;
+        for (int i = 0; i < 500 && (ended = waitpid(m_pid, &st, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (ended == 0) {
+            ADD_FAILURE() << "the simulator did not stop on SIGTERM";
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &st, 0);
+        }
         m_pid = 0;
-        m_status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        m_status = ended > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         return m_status;
     }
     // The byte log so far.

@@ -63,12 +63,12 @@ TEST_F(ReaderTest, ConnectingByConnectionAndMaker)
         std::string maker;
         std::vector<std::string> log; // link calls up to the first sheet
     } cases[] = {
-        {0, 1, "Sekonic", {"port 1", "open", "Port_Kontrol", "Window 010101010401 H", "beforeFirstSheet"}},
-        {1, 1, "Sekonic", {"port 2", "open", "Port_Kontrol", "Window 010101010401 H", "beforeFirstSheet"}},
-        {1, 4, "Sekonic", {"port 4", "open", "Port_Kontrol", "Window 010101010401 H", "beforeFirstSheet"}},
+        // The port numbers themselves: SerialRun.PortsOfTheConnections.
+        {0, 1, "Sekonic", {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
+        {1, 4, "Sekonic", {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
         {2, 1, "Sekonic", {"USB_Hazirla", "beforeFirstSheet"}},
-        {3, 1, "Sekonic", {"port 5", "Port_Kontrol", "Window 010101010401 H", "beforeFirstSheet"}},
-        {0, 1, "Nanhao", {"port 1", "open", "beforeFirstSheet"}},
+        {3, 1, "Sekonic", {"startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
+        {0, 1, "Nanhao", {"prepareSerialRead", "beforeFirstSheet"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.baglanti) + c.maker);

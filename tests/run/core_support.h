@@ -30,8 +30,8 @@ struct Sheet {
     bool decoded = false; // a Faulty outcome after the fields were filled
 };
 
-// Replays sheets; fills "D", "R" and "H" fields as the USB cycle does. Out of sheets,
-// it ends the run as an empty hopper answered No would.
+// Replays sheets; fills "D", "R" and "H" fields as the USB cycle's front face does. Out
+// of sheets, it ends the run as an empty hopper answered No would.
 class ScriptedCycle : public SheetCycle {
 public:
     ScriptedCycle(Program& p, std::deque<Sheet>& sheets, std::vector<std::string>& log)
@@ -49,12 +49,9 @@ public:
         m_sheets.pop_front();
         m_log.push_back("readSheet");
         if (m_current.outcome == SheetOutcome::Faulty && !m_current.decoded) return m_current.outcome;
-        for (int i = 1; i <= m_p.layout.AlanSayisi; ++i) {
-            const char k = kindLetter(m_p.layout, i);
-            if (k == 'D') m_p.tables.AlanDegeri.set(i, fixedFieldValue(m_p, i));
-            else if (k == 'R') m_p.tables.AlanDegeri.set(i, takeCounterValue(m_p, i));
-            else if (k == 'H') m_p.tables.AlanDegeri.set(i, m_p.tables.SabitDeger[i]);
-        }
+        for (int i = 1; i <= m_p.layout.AlanSayisi; ++i)
+            if (auto preset = presetFieldValue(m_p, i, PresetKinds::FixedCounterConstant))
+                m_p.tables.AlanDegeri.set(i, *preset);
         for (const auto& [i, v] : m_current.values) m_p.tables.AlanDegeri.set(i, v);
         if (m_current.decoded) m_p.state.fieldsDecoded = true;
         return m_current.outcome;
@@ -75,15 +72,9 @@ private:
 class ScriptedLink : public ReaderLink {
 public:
     explicit ScriptedLink(Program& p) : m_p(p) {}
-    bool serialPortOpen() override { return m_open; }
-    void setSerialPortNumber(int n) override { log.push_back("port " + std::to_string(n)); }
-    void openSerialPort() override
-    {
-        m_open = true;
-        log.push_back("open");
-    }
+    void prepareSerialRead() override { log.push_back("prepareSerialRead"); }
     void USB_Hazirla() override { log.push_back("USB_Hazirla"); }
-    void Port_Kontrol() override { log.push_back("Port_Kontrol"); }
+    void startSerialRun() override { log.push_back("startSerialRun"); }
     void Window(const std::string& Win, const std::string& Tip) override
     {
         log.push_back("Window " + Win + " " + Tip);
@@ -112,7 +103,6 @@ public:
 
 private:
     Program& m_p;
-    bool m_open = false;
 };
 
 // True when this process still holds a descriptor open on the file.

@@ -48,6 +48,62 @@ TEST(FixedValues, CounterStepAndReadBack)
     }
 }
 
+TEST(FixedValues, FieldsNotDecodedFromMarksByLink)
+{
+    Program p;
+    Layout& l = p.layout;
+    l.AlanSayisi = 5;
+    const char* kinds[] = {"", "D2", "R2", "H2", "Y2", "T2"};
+    for (int i = 1; i <= 5; ++i) {
+        l.AlanTuru.set(i, kinds[i]);
+        l.AlanUzunlugu.set(i, 3);
+        p.tables.SabitDeger.set(i, "AB");
+        p.tables.ArtanNumara.set(i, "7");
+    }
+    struct Case {
+        PresetKinds kinds;
+        // The values of the "D", "R" and "H" fields; "-": left to the decoder.
+        const char* d;
+        const char* r;
+        const char* h;
+    } cases[] = {
+        {PresetKinds::FixedCounterConstant, "AB ", "007", "AB"},
+        {PresetKinds::FixedConstant, "AB ", "-", "AB"},
+        {PresetKinds::Fixed, "AB ", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kinds));
+        p.tables.ArtanNumara.set(2, "7");
+        auto shown = [&](int i) { return presetFieldValue(p, i, c.kinds).value_or("-"); };
+        EXPECT_EQ(shown(1), c.d);
+        EXPECT_EQ(shown(2), c.r);
+        EXPECT_EQ(shown(3), c.h);
+        EXPECT_EQ(shown(4), "-");
+        EXPECT_EQ(shown(5), "-"); // "T" takes the counter only in the validation, when blank
+        // Taking the counter steps it; leaving "R" to the decoder does not.
+        EXPECT_EQ(p.tables.ArtanNumara[2], std::string(c.r) == "-" ? "7" : "8");
+    }
+}
+
+TEST(FixedValues, UnmarkedFieldsAtTheirRecordWidth)
+{
+    Layout l;
+    l.BosIsareti = "-";
+    l.AlanUzunlugu.set(1, 2);
+    struct Case {
+        std::string KayitUzunlugu;
+        std::string value;
+    } cases[] = {{"4", "----"}, {"", "--"}, {"0", "--"}, {"1001", "--"}, {"3X", "---"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.KayitUzunlugu);
+        l.KayitUzunlugu.set(1, c.KayitUzunlugu);
+        EXPECT_EQ(unmarkedFieldValue(l, 1), c.value);
+    }
+    l.BosIsareti.clear();
+    l.KayitUzunlugu.set(1, "3");
+    EXPECT_EQ(unmarkedFieldValue(l, 1), "   ");
+}
+
 TEST(FixedValues, StopValueAndBlankTests)
 {
     EXPECT_TRUE(matchesStopValue("SON", "son"));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace tarvel {
@@ -21,13 +22,12 @@ using namespace std::chrono_literals;
 const std::string Q = "\rDevam edilecek mi?";
 
 // The real link with the cycle's status limit shortened, so that the tests that reach
-// it do not each wait ten seconds (one test keeps the real limit).
+// it do not each wait ten seconds (one test keeps the real limit on a moved clock).
 class ShortWaitLink : public StandardReaderLink {
 public:
     ShortWaitLink(Program& p, Operator& op, std::optional<std::chrono::milliseconds> limit)
         : StandardReaderLink(p, op), m_p(p), m_op(op), m_limit(limit)
     {
-        serialLink().resetAnswerLimit = 2000ms;
     }
     std::unique_ptr<SheetCycle> makeSheetCycle() override
     {
@@ -63,6 +63,10 @@ struct SerialRun : ::testing::Test {
     ScriptedOperator op;
     Program p;
     std::optional<std::chrono::milliseconds> statusLimit = 5000ms;
+    // When set, the link's limits are timed by this clock instead of real time, and the
+    // reset answer by this limit instead of the link's own.
+    std::function<SerialLink::Clock::time_point()> clock;
+    std::optional<std::chrono::milliseconds> resetLimit;
     std::optional<ReadResult> result;
     bool programEnded = false;
 
@@ -81,6 +85,8 @@ struct SerialRun : ::testing::Test {
     void run()
     {
         ShortWaitLink link(p, op, statusLimit);
+        if (clock) link.serialLink().now = clock;
+        if (resetLimit) link.serialLink().resetAnswerLimit = *resetLimit;
         try {
             result = ReadCommand(p, op, link, "FORM", (folder.path() / "EXAM").string());
         } catch (const ProgramEnd&) {
@@ -129,6 +135,28 @@ TEST_F(SerialRun, CleanDeckDoubleSided)
                              "<DLE>W<CR>\n<STX>010301010501112<CR>\n/<DLE>W<CR>\n<STX>010201010401112<CR>\n" +
                              sheet + sheet + "?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want);
+}
+
+TEST_F(SerialRun, PortsOfTheConnections)
+{
+    layout(kLayout);
+    struct Case {
+        int baglanti, portNo, com;
+    } cases[] = {{1, 1, 2}, {1, 4, 4}, {3, 7, 5}}; // "Com2", "Com2" with PortNo, "USB 731"
+    for (const auto& c : cases) {
+        SCOPED_TRACE("connection " + std::to_string(c.baglanti) + " port " + std::to_string(c.portNo));
+        std::filesystem::remove(folder.path() / "EXAM.dat");
+        op = ScriptedOperator{};
+        op.answer(Answer::No);
+        p.settings.Baglanti = c.baglanti;
+        p.settings.PortNo = c.portNo;
+        test::ReaderSimProcess sim(folder.path(), kSheet1, {}, c.com);
+        run();
+        EXPECT_EQ(result, ReadResult::RunEnded);
+        EXPECT_EQ(data(), "B E38A\r\n");
+        const std::string want = kReset + kWindows + kSheetCommands + "?<CR>\n";
+        EXPECT_EQ(settle(sim, want.size()), want);
+    }
 }
 
 TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
@@ -269,16 +297,17 @@ TEST_F(SerialRun, NoStatusEndsTheRunAfterTenSeconds)
 {
     layout(kLayout);
     // A duplex machine setting against a single-sided reader: two status characters
-    // never come. The real limit.
+    // never come. The real link's own limit, on a clock that moves a second at each look.
     statusLimit.reset();
+    SerialLink::Clock::time_point moved{};
+    clock = [&moved] { return moved += 1s; };
+    resetLimit = 1h; // the simulator answers the reset at once; the moved clock is for the limit after it
     p.settings.CiftYuzluMakine = 1;
     test::ReaderSimProcess sim(folder.path(), kSheet1);
-    const auto start = std::chrono::steady_clock::now();
     run();
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result, ReadResult::RunEnded);
     EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Optik okuyucu ayarlarını kontrol edin")});
-    EXPECT_GE(took, 10s);
+    EXPECT_GE(moved - SerialLink::Clock::time_point{}, 10s);
     EXPECT_EQ(data(), "");
 }
 
@@ -301,6 +330,7 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         // The reader goes away mid-reply: whatever came of it, the run ends saying so.
         {{"--close", "2:5"}, {}, false, {gone}, {}},
     };
+    SerialLink::Clock::time_point moved{};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options[0]);
         std::filesystem::remove(folder.path() / "EXAM.dat");
@@ -308,9 +338,16 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         for (Answer a : c.answers) op.answer(a);
         result.reset();
         programEnded = false;
+        // A reset that is never answered meets the link's own limit on a clock that
+        // moves a second at each look; the other faults come after it, in real time.
+        clock = nullptr;
+        if (c.options[0] == "--no-ack") clock = [&moved] { return moved += 1s; };
         test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2, c.options);
         run();
         EXPECT_EQ(programEnded, c.programEnds);
+        if (clock) {
+            EXPECT_GE(moved - SerialLink::Clock::time_point{}, 10s);
+        }
         EXPECT_EQ(op.messages(), c.messages);
         EXPECT_EQ(op.questions(), c.questions);
         // Only the whole first sheet is recorded, never the second from partial data.

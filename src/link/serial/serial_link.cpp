@@ -13,9 +13,6 @@ constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Alm\xFDyor. Devam Edi
 constexpr const char* kNoktaHatasi = "Ba\xF0lant\xFD Noktas\xFD Hatas\xFD";
 constexpr const char* kNoktayiKontrol = "Ba\xF0lant\xFD noktas\xFDn\xFD kontrol edin";
 
-// Slice of the blocking waits, so that the window's events are served in between.
-constexpr int kSliceMs = 50;
-
 std::string cmd(char c, const char* rest)
 {
     return std::string(1, c) + rest;
@@ -85,14 +82,14 @@ bool SerialLink::Reset()
 
     // The reader answers one byte. One that stays silent past the limit counts as a
     // reader that does not answer.
-    const auto deadline = std::chrono::steady_clock::now() + resetAnswerLimit;
+    const auto deadline = now() + resetAnswerLimit;
     while (m_port.inBufferCount() < 1) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (now() >= deadline) {
             m_port.close();
             return false;
         }
         m_op.pumpEvents();
-        m_port.waitForBytes(kSliceMs);
+        m_port.waitForBytes(kWaitSliceMs);
     }
     // The first byte decides; anything that came with it is taken too, so that it
     // cannot be mistaken for the answer to a later command.

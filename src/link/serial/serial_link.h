@@ -3,15 +3,15 @@
 // sent (Okut), preparing the reader (Reset, Port_Kontrol) and sending a field's reading
 // window (Window).
 //
-// Wiring: one SerialLink per run driver, over the program's port (QtSerialPort on the
-// program folder), its Operator and settings, and a callback that closes the run's
-// output files (called before the link ends the program). Where the link ends the
-// program it closes the port, calls that callback and throws ProgramEnd.
+// Wiring: one SerialLink per run driver (StandardReaderLink), over the program's port
+// (QtSerialPort on the program folder), its Operator and settings. Where the link ends
+// the program it closes the port, calls the optional close-files callback and throws
+// ProgramEnd; the reading run closes its own files where it catches that.
 //
 //   QtSerialPort port(program.folder);
-//   SerialLink link(port, op, program.settings, [&] { files.closeAll(); });
+//   SerialLink link(port, op, program.settings);
 //   link.prepareRead();                // the Read command: port number, open
-//   link.Port_Kontrol();               // start of the run (Sekonic readers)
+//   link.startRun();                   // start of the run (Sekonic readers)
 //   FmtYukle(..., [&](auto& w, auto& t) { link.Window(w, t); });
 #include "common/operator.h"
 #include "link/serial/serial_port.h"
@@ -45,8 +45,14 @@ std::string windowText(const std::string& Win, const std::string& Sekili);
 class SerialLink {
 public:
     using CloseFiles = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
+    // Slice of the link's blocking waits (the reset answer, the status, the line count),
+    // so that the window's events are served in between.
+    static constexpr int kWaitSliceMs = 50;
 
-    SerialLink(SerialPort& port, Operator& op, const Settings& settings, CloseFiles closeFiles);
+    // closeFiles may be empty for a caller whose files are closed where the exception
+    // is caught (the reading run closes its own at every end).
+    SerialLink(SerialPort& port, Operator& op, const Settings& settings, CloseFiles closeFiles = {});
 
     // Sends gonder and CR. True when the port took it. On a failed write asks whether
     // to go on: No ends the program; Yes reopens the port, prepares the reader again and
@@ -82,6 +88,9 @@ public:
     // Limit of the reset answer wait; a reader silent for this long counts as one that
     // does not answer.
     std::chrono::milliseconds resetAnswerLimit{10000};
+    // The clock that times the link's limits: the reset answer here, the status and the
+    // line count in the reading cycle over this link. Real time unless a test moves it.
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
     // Pause between the two writes of Window, for readers that need a moment after the
     // window head.
     std::chrono::milliseconds windowPause{1};
