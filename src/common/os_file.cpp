@@ -1,7 +1,6 @@
 #include "common/os_file.h"
+#include "common/os_file_system.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,8 +20,6 @@ FileError errorOf(int err)
     else if (err == EISDIR || err == ENXIO) fault = FileFault::NotRegular;
     return {fault, std::strerror(err)};
 }
-
-FileError notRegular() { return {FileFault::NotRegular, "Not a regular file"}; }
 
 // A record write that would pass RLIMIT_FSIZE is cut short and the next write ends the
 // process with SIGXFSZ.
@@ -48,31 +45,29 @@ std::optional<FileError> writeAll(int fd, std::string_view bytes, std::optional<
     return std::nullopt;
 }
 
-// Whether the path names something that is there and is not a regular file. Checked
-// before opening too, so that a device is never opened (opening some has effects).
-bool existsAsOther(const std::filesystem::path& path)
+} // namespace
+
+using os_file_system::existsAsOther;
+using os_file_system::notRegular;
+
+bool os_file_system::existsAsOther(const std::filesystem::path& path)
 {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-} // namespace
+FileError os_file_system::tooLarge() { return {FileFault::TooLarge, std::strerror(EFBIG)}; }
 
-OsFile::OsFile(OsFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path))
+std::string os_file_system::processNumber() { return std::to_string(::getpid()); }
+
+std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from,
+                                                    const std::filesystem::path& to)
 {
-    other.m_fd = -1;
+    if (::rename(from.c_str(), to.c_str()) != 0) return errorOf(errno);
+    return std::nullopt;
 }
 
-OsFile& OsFile::operator=(OsFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_fd = other.m_fd;
-        m_path = std::move(other.m_path);
-        other.m_fd = -1;
-    }
-    return *this;
-}
+void os_file_system::discard(const std::filesystem::path& path) { ::unlink(path.c_str()); }
 
 std::optional<FileError> OsFile::open(const std::filesystem::path& path, Access access, Create create)
 {
@@ -181,58 +176,6 @@ std::optional<FileError> OsFile::flush()
         if (::fsync(m_fd) == 0) return std::nullopt;
         if (errno != EINTR) return errorOf(errno);
     }
-}
-
-std::variant<std::string, FileError> readWholeFile(const std::filesystem::path& path, uint64_t maxBytes)
-{
-    OsFile file;
-    if (auto err = file.open(path, OsFile::Access::Read, OsFile::Create::No)) return *err;
-    const FileError tooLarge{FileFault::TooLarge, std::strerror(EFBIG)};
-    if (maxBytes >= (uint64_t{1} << 62)) maxBytes = uint64_t{1} << 62;
-    const std::optional<uint64_t> size = file.size();
-    if (size && *size > maxBytes) return tooLarge;
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(size.value_or(0)));
-    size_t have = 0;
-    // The file may grow while it is read: never past the bound.
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > maxBytes) return tooLarge;
-            const uint64_t next = std::max<uint64_t>(uint64_t{have} * 2, 64 * 1024);
-            bytes.resize(static_cast<size_t>(std::min(next, maxBytes + 1)));
-        }
-        auto got = file.readAt(have, bytes.data() + have, bytes.size() - have);
-        if (auto* err = std::get_if<FileError>(&got)) return *err;
-        const size_t n = std::get<size_t>(got);
-        if (n == 0) break;
-        have += n;
-    }
-    if (have > maxBytes) return tooLarge;
-    bytes.resize(have);
-    return bytes;
-}
-
-std::optional<FileError> replaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    if (existsAsOther(path)) return notRegular();
-    // A fresh name each time (made with Create::New), so that whatever lies beside the
-    // file under an older temporary name is never opened or followed.
-    static std::atomic<unsigned> serial{0};
-    OsFile temp;
-    std::filesystem::path tempPath;
-    for (int attempt = 0;; ++attempt) {
-        tempPath = path;
-        tempPath += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        auto err = temp.open(tempPath, OsFile::Access::ReadWrite, OsFile::Create::New);
-        if (!err) break;
-        if (err->fault != FileFault::Exists || attempt >= 100) return err;
-    }
-    auto err = temp.writeAt(0, bytes);
-    if (!err) err = temp.flush();
-    temp.close();
-    if (!err && ::rename(tempPath.c_str(), path.c_str()) != 0) err = errorOf(errno);
-    if (err) ::unlink(tempPath.c_str());
-    return err;
 }
 
 std::optional<FileError> removeRegularFile(const std::filesystem::path& path)

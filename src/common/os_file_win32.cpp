@@ -3,6 +3,7 @@
 // handle lives behind a C runtime descriptor, so the class keeps one member on both
 // systems.
 #include "common/os_file.h"
+#include "common/os_file_system.h"
 
 #include <windows.h>
 
@@ -10,7 +11,6 @@
 #include <process.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cwctype>
 #include <string>
 
@@ -44,8 +44,6 @@ FileError errorOf(DWORD code)
     return {fault, describe(code)};
 }
 
-FileError notRegular() { return {FileFault::NotRegular, "Not a regular file"}; }
-
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder: never opened.
@@ -57,13 +55,6 @@ bool deviceName(const std::filesystem::path& path)
     if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
     return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
            stem[3] <= L'9';
-}
-
-bool existsAsOther(const std::filesystem::path& path)
-{
-    if (deviceName(path)) return true;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 OVERLAPPED at(uint64_t offset)
@@ -93,21 +84,29 @@ std::optional<FileError> writeAll(HANDLE h, std::string_view bytes, uint64_t off
 
 } // namespace
 
-OsFile::OsFile(OsFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path))
+using os_file_system::existsAsOther;
+using os_file_system::notRegular;
+
+bool os_file_system::existsAsOther(const std::filesystem::path& path)
 {
-    other.m_fd = -1;
+    if (deviceName(path)) return true;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-OsFile& OsFile::operator=(OsFile&& other) noexcept
+FileError os_file_system::tooLarge() { return {FileFault::TooLarge, "File too large"}; }
+
+std::string os_file_system::processNumber() { return std::to_string(GetCurrentProcessId()); }
+
+std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from,
+                                                    const std::filesystem::path& to)
 {
-    if (this != &other) {
-        close();
-        m_fd = other.m_fd;
-        m_path = std::move(other.m_path);
-        other.m_fd = -1;
-    }
-    return *this;
+    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return errorOf(GetLastError());
+    return std::nullopt;
 }
+
+void os_file_system::discard(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
 
 std::optional<FileError> OsFile::open(const std::filesystem::path& path, Access access, Create create)
 {
@@ -214,57 +213,6 @@ std::optional<FileError> OsFile::flush()
     if (m_fd < 0) return errorOf(ERROR_INVALID_HANDLE);
     if (!FlushFileBuffers(handleOf(m_fd))) return errorOf(GetLastError());
     return std::nullopt;
-}
-
-std::variant<std::string, FileError> readWholeFile(const std::filesystem::path& path, uint64_t maxBytes)
-{
-    OsFile file;
-    if (auto err = file.open(path, OsFile::Access::Read, OsFile::Create::No)) return *err;
-    const FileError tooLarge{FileFault::TooLarge, "File too large"};
-    if (maxBytes >= (uint64_t{1} << 62)) maxBytes = uint64_t{1} << 62;
-    const std::optional<uint64_t> size = file.size();
-    if (size && *size > maxBytes) return tooLarge;
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(size.value_or(0)));
-    size_t have = 0;
-    // The file may grow while it is read: never past the bound.
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > maxBytes) return tooLarge;
-            const uint64_t next = std::max<uint64_t>(uint64_t{have} * 2, 64 * 1024);
-            bytes.resize(static_cast<size_t>(std::min(next, maxBytes + 1)));
-        }
-        auto got = file.readAt(have, bytes.data() + have, bytes.size() - have);
-        if (auto* err = std::get_if<FileError>(&got)) return *err;
-        const size_t n = std::get<size_t>(got);
-        if (n == 0) break;
-        have += n;
-    }
-    if (have > maxBytes) return tooLarge;
-    bytes.resize(have);
-    return bytes;
-}
-
-std::optional<FileError> replaceWholeFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    if (existsAsOther(path)) return notRegular();
-    static std::atomic<unsigned> serial{0};
-    OsFile temp;
-    std::filesystem::path tempPath;
-    for (int attempt = 0;; ++attempt) {
-        tempPath = path;
-        tempPath += ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
-        auto err = temp.open(tempPath, OsFile::Access::ReadWrite, OsFile::Create::New);
-        if (!err) break;
-        if (err->fault != FileFault::Exists || attempt >= 100) return err;
-    }
-    auto err = temp.writeAt(0, bytes);
-    if (!err) err = temp.flush();
-    temp.close();
-    if (!err && !MoveFileExW(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        err = errorOf(GetLastError());
-    if (err) DeleteFileW(tempPath.c_str());
-    return err;
 }
 
 std::optional<FileError> removeRegularFile(const std::filesystem::path& path)
