@@ -2,6 +2,7 @@
 // simulated library, serial on tarvel-reader-sim) is read again from its capture with
 // another layout, and must give byte for byte what reading the sheets with that layout
 // gives. Also the refusals, a damaged capture and the capture's own file rules.
+#include "cli/run_tarvel.h"
 #include "link/serial_sim_harness.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -21,10 +22,7 @@ namespace fs = std::filesystem;
 using tarvel::test::readFile;
 using tarvel::test::writeFile;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = tarvel::test::RunResult;
 
 // Ten timing lines; field 1 one answer per line on column 1 (lines 1-4), field 2 one
 // answer per column on line 6 (columns 2-5).
@@ -79,8 +77,7 @@ class Replay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* bin = std::getenv("TARVEL_BIN_DIR");
-        binDir = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        binDir = tarvel::test::binFolder();
         ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
         folder = dir / "program";
         fs::create_directories(folder);
@@ -104,16 +101,8 @@ protected:
     Result run(const std::string& args, const std::string& answers, const std::string& env = "")
     {
         writeFile(dir / "answers.txt", answers);
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = "cd '" + dir.string() + "' && " + env + " timeout 60 '" +
-                                (binDir / "tarvel-run").string() + "' --folder program --answers answers.txt " +
-                                args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readFile(out);
-        r.err = readFile(err);
-        return r;
+        return tarvel::test::runTarvel(dir, binDir, env + " timeout 60",
+                                       "--folder program --answers answers.txt " + args);
     }
     std::string usb(const std::string& deck, const std::string& info = "0")
     {

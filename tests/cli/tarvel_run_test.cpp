@@ -1,5 +1,6 @@
 // tarvel-run through its real executable: options, the answers file, the exit
 // statuses, the closing line, and whole runs on the simulated USB library.
+#include "cli/run_tarvel.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -20,19 +21,13 @@ namespace fs = std::filesystem;
 using tarvel::test::readFile;
 using tarvel::test::writeFile;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = tarvel::test::RunResult;
 
 class TarvelRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Every executable is built into one folder: this test's own, when the
-        // environment does not name it.
-        const char* bin = std::getenv("TARVEL_BIN_DIR");
-        binDir = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path();
+        binDir = tarvel::test::binFolder();
         ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
         folder = dir / "program";
         fs::create_directories(folder);
@@ -46,16 +41,7 @@ protected:
     // Runs tarvel-run in `dir` with the arguments (already quoted) and environment.
     Result run(const std::string& args, const std::string& env = "")
     {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = "cd '" + dir.string() + "' && " + env + " '" +
-                                (binDir / "tarvel-run").string() + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = readFile(out);
-        r.err = readFile(err);
-        return r;
+        return tarvel::test::runTarvel(dir, binDir, env, args);
     }
     std::string answers(const std::string& lines)
     {
