@@ -33,11 +33,7 @@ std::vector<int> sheetsOf(const fs::path& file)
 
 TEST(CaptureCrashSafety, KilledRunsLeaveCapturesWhoseWholeRecordsReplay)
 {
-    unsigned seed = std::random_device{}();
-    if (const char* s = std::getenv("TARVEL_ROBUST_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    std::cout << "seed " << seed << " (set TARVEL_ROBUST_SEED to repeat)" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
-    std::mt19937 random(seed);
+    std::mt19937 random = seededRandom();
     std::uniform_int_distribution<int> delayMs(30, 450);
 
     TempDir tmp;
@@ -45,22 +41,7 @@ TEST(CaptureCrashSafety, KilledRunsLeaveCapturesWhoseWholeRecordsReplay)
     const fs::path data = tmp / "EXAM.dat";
     const fs::path capture = tmp / "EXAM.dat.cap";
 
-    // A run on sheets m+1 onwards of a data file holding m records: Yes to the append
-    // question when the file is there, SIRA m + 1, No to the empty hopper.
-    auto start = [&](int m, int sheets) {
-        std::string answers = fs::exists(data) ? "y\n" : "";
-        answers += std::to_string(m + 1) + "\nn\n";
-        writeFile(tmp / "answers.txt", answers);
-        writeFile(tmp / "deck.txt", deckOf(m + 1, sheets));
-        ChildOptions options;
-        options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                        "--data", "EXAM", "--answers", "answers.txt"};
-        options.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_FEED_DELAY_MS=2"};
-        options.cwd = tmp.path();
-        options.out = tmp / "run.out";
-        options.err = tmp / "run.err";
-        return std::make_unique<Child>(options);
-    };
+    auto start = [&](int m, int sheets) { return startKillableRun(tmp.path(), m, sheets); };
     // The capture as it stands, replayed into a data file of its own.
     auto replay = [&](const std::string& name) {
         fs::remove(tmp / (name + ".dat"));

@@ -27,34 +27,15 @@ int checkDataFile(const fs::path& file)
 
 TEST(CrashSafety, KilledRunsLeaveWholeRecordsAndTheNextRunContinues)
 {
-    unsigned seed = std::random_device{}();
-    if (const char* s = std::getenv("TARVEL_ROBUST_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    std::cout << "seed " << seed << " (set TARVEL_ROBUST_SEED to repeat)" << std::endl;
-    RecordProperty("seed", std::to_string(seed));
-    std::mt19937 random(seed);
+    std::mt19937 random = seededRandom();
     std::uniform_int_distribution<int> delayMs(30, 450);
 
     TempDir tmp;
     const fs::path folder = copyProgramFolder("usb", tmp / "program");
     const fs::path data = tmp / "EXAM.dat";
 
-    // Starts a run on sheets m+1 onwards of a data file holding m records: the append
-    // question (when the file is there) is answered Yes and SIRA with m + 1, the value
-    // the read-back must offer; No to the empty hopper.
     auto start = [&](int m, int sheets, const fs::path& log) {
-        std::string answers = fs::exists(data) ? "y\n" : "";
-        answers += std::to_string(m + 1) + "\nn\n";
-        writeFile(tmp / "answers.txt", answers);
-        writeFile(tmp / "deck.txt", deckOf(m + 1, sheets));
-        ChildOptions options;
-        options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                     "--data", "EXAM", "--answers", "answers.txt"};
-        options.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_LOG=" + log.string(),
-                    "OMRAPI_SIM_FEED_DELAY_MS=2"};
-        options.cwd = tmp.path();
-        options.out = tmp / "run.out";
-        options.err = tmp / "run.err";
-        return std::make_unique<Child>(options);
+        return startKillableRun(tmp.path(), m, sheets, {"OMRAPI_SIM_LOG=" + log.string()});
     };
     auto offeredCounter = [&](int m) {
         const std::string err = readFile(tmp / "run.err");

@@ -15,7 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -259,6 +262,41 @@ inline std::string recordOf(int n, int counter)
     char head[32];
     std::snprintf(head, sizeof head, "%04d%06d", n % 10000, counter);
     return head + answersOf(n);
+}
+
+// The random source of a test that kills runs at random moments: seeded from
+// TARVEL_ROBUST_SEED when it is set, the seed printed and recorded so that a failure can
+// be repeated.
+inline std::mt19937 seededRandom()
+{
+    unsigned seed = std::random_device{}();
+    if (const char* s = std::getenv("TARVEL_ROBUST_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    std::cout << "seed " << seed << " (set TARVEL_ROBUST_SEED to repeat)" << std::endl;
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    return std::mt19937(seed);
+}
+
+// Starts a run in dir (with its program folder) on sheets m+1 onwards of EXAM.dat
+// holding m records, fed slowly enough to be killed mid-run: the append question (when
+// the file is there) is answered Yes and SIRA with m + 1, the value the read-back must
+// offer; No to the empty hopper. env adds to the simulated library's settings.
+inline std::unique_ptr<Child> startKillableRun(const fs::path& dir, int m, int sheets,
+                                               const std::vector<std::string>& env = {})
+{
+    std::string answers = fs::exists(dir / "EXAM.dat") ? "y\n" : "";
+    answers += std::to_string(m + 1) + "\nn\n";
+    writeFile(dir / "answers.txt", answers);
+    writeFile(dir / "deck.txt", deckOf(m + 1, sheets));
+    ChildOptions options;
+    options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
+                    "--data", "EXAM", "--answers", "answers.txt"};
+    options.env = {"OMRAPI_SIM_DECK=" + (dir / "deck.txt").string()};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    options.env.push_back("OMRAPI_SIM_FEED_DELAY_MS=2");
+    options.cwd = dir;
+    options.out = dir / "run.out";
+    options.err = dir / "run.err";
+    return std::make_unique<Child>(options);
 }
 
 } // namespace tarvel::robust
