@@ -4,6 +4,7 @@
 // systems.
 #include "common/os_file.h"
 #include "common/os_file_system.h"
+#include "common/windows_error.h"
 
 #include <windows.h>
 
@@ -19,19 +20,7 @@ namespace {
 
 std::string describe(DWORD code)
 {
-    wchar_t* buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                   reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::string text;
-    for (DWORD i = 0; i < n; ++i) {
-        const wchar_t c = buffer[i];
-        if (c == L'\r' || c == L'\n') continue;
-        text += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
+    const std::string text = windowsErrorText(code);
     return text.empty() ? "Windows error " + std::to_string(code) : text;
 }
 
