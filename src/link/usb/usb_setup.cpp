@@ -1,8 +1,8 @@
 #include "link/usb/usb_setup.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
-#include "common/text1254.h"
 #include "edition.h"
 
 #include <initializer_list>
@@ -12,8 +12,7 @@ namespace tarvel {
 
 namespace {
 
-// A message of several lines, written here in UTF-8, as the operator sees it: lines
-// joined by CR, in Windows-1254.
+// A message of several lines as the operator sees it: lines joined by CR.
 std::string messageLines(std::initializer_list<std::string_view> lines)
 {
     std::string text;
@@ -23,7 +22,7 @@ std::string messageLines(std::initializer_list<std::string_view> lines)
         text += line;
         first = false;
     }
-    return utf8ToCp1254(text);
+    return text;
 }
 
 bool english(const Settings& s) { return s.Lisan == 1; }
@@ -33,14 +32,14 @@ std::string openFailedQuestion(const Settings& s)
     if (english(s))
         return messageLines({"Please check the following", "1. OMR on? ", "2. Cables connected?",
                              "3. Appropriate mode chosen?", "", "Continue?"});
-    return messageLines({"Lütfen Optik Okuyucunun", "1. Açık ", "2. Kablolarının bağlı", "3. Uygun mod seçili",
-                         "olduğundan emin olun", "Devam Edilecek mi?"});
+    return messageLines({"Lütfen Optik Okuyucunun"_cp, "1. Açık "_cp, "2. Kablolarının bağlı"_cp,
+                         "3. Uygun mod seçili"_cp, "olduğundan emin olun"_cp, "Devam Edilecek mi?"});
 }
 
 std::string columnsFailedQuestion(const Settings& s)
 {
     if (english(s)) return messageLines({"OMR column number could not set.", "Continue?"});
-    return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı", "Devam Edilecek mi?"});
+    return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı"_cp, "Devam Edilecek mi?"});
 }
 
 } // namespace
