@@ -1,5 +1,6 @@
 // tarvel-run through its real executable: options, the answers file, the exit
 // statuses, the closing line, and whole runs on the simulated USB library.
+#include "common/cp1254.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using tarvel::operator""_cp;
 using tarvel::test::readFile;
 using tarvel::test::writeFile;
 
@@ -230,7 +232,7 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
 TEST_F(TarvelRun, OldWindows1254DataFileIsFoundAndAppendedTo)
 {
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
-    const fs::path old = dir / "s\xFDnav1.dat"; // "sınav1.dat" as an old Windows program wrote it
+    const fs::path old = dir / "sınav1.dat"_cp; // as an old Windows program wrote it
     writeFile(old, "BBBB\r\nCCCC\r\n");
     const Result r = run("--folder program --layout L --data 'sınav1'" + answers("e\nn\n"),
                          simulator("sheet\nfront\n.F..\n....\n"));
