@@ -247,30 +247,30 @@ extern "C" {
 
 void OMRAPI_SIM_Restart(void) { simSlot() = std::make_unique<Sim>(); }
 
-int32_t OMR_OpenDeviceUSB(void)
+int32_t OMRAPI_CALL OMR_OpenDeviceUSB(void)
 {
     LogLine{"OMR_OpenDeviceUSB"};
     return takeFault(sim().openFaults) ? kOpenFailed : 0;
 }
 
-int32_t OMR_CloseDevice(void) { return plainCall("OMR_CloseDevice"); }
-int32_t OMR_CancelError(void) { return plainCall("OMR_CancelError"); }
-int32_t OMR_Reset(void) { return plainCall("OMR_Reset"); }
+int32_t OMRAPI_CALL OMR_CloseDevice(void) { return plainCall("OMR_CloseDevice"); }
+int32_t OMRAPI_CALL OMR_CancelError(void) { return plainCall("OMR_CancelError"); }
+int32_t OMRAPI_CALL OMR_Reset(void) { return plainCall("OMR_Reset"); }
 
-int32_t OMR_SetReadingMethod(int32_t method, int32_t option)
+int32_t OMRAPI_CALL OMR_SetReadingMethod(int32_t method, int32_t option)
 {
     LogLine("OMR_SetReadingMethod").number(method).number(option);
     return 0;
 }
 
-int32_t OMR_SetNumberOfColumnsToRead(int32_t columns)
+int32_t OMRAPI_CALL OMR_SetNumberOfColumnsToRead(int32_t columns)
 {
     LogLine("OMR_SetNumberOfColumnsToRead").number(columns);
     if (takeFault(sim().columnFaults)) return 0;
     return columns == kOmrColumns ? 1 : 0;
 }
 
-int32_t OMR_GetMachineName(uint8_t* buffer)
+int32_t OMRAPI_CALL OMR_GetMachineName(uint8_t* buffer)
 {
     LogLine("OMR_GetMachineName").buffer(kOmrMachineNameBytes);
     if (!buffer) return 0;
@@ -280,19 +280,19 @@ int32_t OMR_GetMachineName(uint8_t* buffer)
     return 0;
 }
 
-int32_t OMR_GetDeviceInfo(void)
+int32_t OMRAPI_CALL OMR_GetDeviceInfo(void)
 {
     LogLine{"OMR_GetDeviceInfo"};
     return sim().deviceInfo;
 }
 
-int32_t OMR_SetBackSensorUnit(int32_t* on)
+int32_t OMRAPI_CALL OMR_SetBackSensorUnit(int32_t* on)
 {
     LogLine("OMR_SetBackSensorUnit").number(on ? *on : 0);
     return 0;
 }
 
-int32_t OmrSendDataCall(const uint8_t* bytes, int32_t* count)
+int32_t OMRAPI_CALL OmrSendDataCall(const uint8_t* bytes, int32_t* count)
 {
     int32_t n = count ? std::max(*count, 0) : 0;
     LogLine line("_OMR_SendData");
@@ -300,7 +300,7 @@ int32_t OmrSendDataCall(const uint8_t* bytes, int32_t* count)
     return 0;
 }
 
-int32_t OmrReceiveDataCall(uint8_t* buffer, int32_t* count)
+int32_t OMRAPI_CALL OmrReceiveDataCall(uint8_t* buffer, int32_t* count)
 {
     int32_t n = count ? *count : 0;
     LogLine("_OMR_ReceiveData").buffer(n).number(n);
@@ -309,39 +309,39 @@ int32_t OmrReceiveDataCall(uint8_t* buffer, int32_t* count)
     return 0;
 }
 
-int32_t OMR_SetPrintPosition(int32_t mm)
+int32_t OMRAPI_CALL OMR_SetPrintPosition(int32_t mm)
 {
     LogLine("OMR_SetPrintPosition").number(mm);
     return 0;
 }
-int32_t OMR_SetPrintAngle(int32_t angle)
+int32_t OMRAPI_CALL OMR_SetPrintAngle(int32_t angle)
 {
     LogLine("OMR_SetPrintAngle").number(angle);
     return 0;
 }
-int32_t OMR_SetPrintFontSize(int32_t size)
+int32_t OMRAPI_CALL OMR_SetPrintFontSize(int32_t size)
 {
     LogLine("OMR_SetPrintFontSize").number(size);
     return 0;
 }
-int32_t OMR_SetPrintFontPitch(int32_t pitch)
+int32_t OMRAPI_CALL OMR_SetPrintFontPitch(int32_t pitch)
 {
     LogLine("OMR_SetPrintFontPitch").number(pitch);
     return 0;
 }
-int32_t OMR_SetPrinterMode(int32_t mode)
+int32_t OMRAPI_CALL OMR_SetPrinterMode(int32_t mode)
 {
     LogLine("OMR_SetPrinterMode").number(mode);
     return 0;
 }
 
-int32_t OMR_SetBarcodeReaderUnit(int16_t* unit)
+int32_t OMRAPI_CALL OMR_SetBarcodeReaderUnit(int16_t* unit)
 {
     LogLine("OMR_SetBarcodeReaderUnit").number(unit ? *unit : 0);
     return 0;
 }
 
-int32_t OMR_SetBarCodeArea(OmrBarcodeArea* area)
+int32_t OMRAPI_CALL OMR_SetBarCodeArea(OmrBarcodeArea* area)
 {
     OmrBarcodeArea a = area ? *area : OmrBarcodeArea{};
     LogLine("OMR_SetBarCodeArea")
@@ -350,13 +350,13 @@ int32_t OMR_SetBarCodeArea(OmrBarcodeArea* area)
     return 0;
 }
 
-int32_t OMR_SetBarCodeReadType(int32_t type)
+int32_t OMRAPI_CALL OMR_SetBarCodeReadType(int32_t type)
 {
     LogLine("OMR_SetBarCodeReadType").number(type);
     return 0;
 }
 
-int32_t OMR_FeedSheet(void)
+int32_t OMRAPI_CALL OMR_FeedSheet(void)
 {
     LogLine{"OMR_FeedSheet"};
     Sim& s = sim();
@@ -371,7 +371,7 @@ int32_t OMR_FeedSheet(void)
     return 0;
 }
 
-int32_t OMR_GetStatus(void)
+int32_t OMRAPI_CALL OMR_GetStatus(void)
 {
     LogLine{"OMR_GetStatus"};
     Sim& s = sim();
@@ -379,7 +379,7 @@ int32_t OMR_GetStatus(void)
     return s.statuses[static_cast<size_t>(s.position)];
 }
 
-int32_t OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer)
+int32_t OMRAPI_CALL OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer)
 {
     OmrIsaretBilgisi in = info ? *info : OmrIsaretBilgisi{};
     LogLine("OMR_GetMarks")
@@ -411,13 +411,13 @@ int32_t OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer)
     return 0;
 }
 
-int32_t OMR_GetBarcodeInfo(int16_t* a, int16_t* b)
+int32_t OMRAPI_CALL OMR_GetBarcodeInfo(int16_t* a, int16_t* b)
 {
     LogLine("OMR_GetBarcodeInfo").number(a ? *a : 0).number(b ? *b : 0);
     return 0;
 }
 
-int32_t OMR_GetBarcodeData(int32_t number, OmrBarcodeRecord* record, int16_t* length, uint8_t* buffer)
+int32_t OMRAPI_CALL OMR_GetBarcodeData(int32_t number, OmrBarcodeRecord* record, int16_t* length, uint8_t* buffer)
 {
     int16_t n = length ? *length : 0;
     std::string recordText = "{}";
@@ -432,7 +432,7 @@ int32_t OMR_GetBarcodeData(int32_t number, OmrBarcodeRecord* record, int16_t* le
     return 0;
 }
 
-int32_t OMR_SetPrintString(int32_t line, const char* text)
+int32_t OMRAPI_CALL OMR_SetPrintString(int32_t line, const char* text)
 {
     LogLine("OMR_SetPrintString")
         .number(line)
@@ -440,19 +440,19 @@ int32_t OMR_SetPrintString(int32_t line, const char* text)
     return 0;
 }
 
-int32_t OMR_SetPrintOrder(int32_t first, int32_t second, int32_t third)
+int32_t OMRAPI_CALL OMR_SetPrintOrder(int32_t first, int32_t second, int32_t third)
 {
     LogLine("OMR_SetPrintOrder").number(first).number(second).number(third);
     return 0;
 }
 
-int32_t OMR_EjectSheet(int32_t destination)
+int32_t OMRAPI_CALL OMR_EjectSheet(int32_t destination)
 {
     LogLine("OMR_EjectSheet").number(destination);
     return 0;
 }
 
-int32_t OMR_MoveHopper(int32_t code)
+int32_t OMRAPI_CALL OMR_MoveHopper(int32_t code)
 {
     LogLine("OMR_MoveHopper").number(code);
     return 0;

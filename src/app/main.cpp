@@ -2,13 +2,15 @@
 //   Tarvel495D [--folder DIR] [--replay FILE] [--no-capture] [--screenshot FILE]
 //              [--screenshot-settings FILE]
 // --folder: the program folder (sekonic.ini, layouts, COMn entries); default the
-// executable's folder. --replay: Read takes its sheets from that capture instead of
-// the reader; --no-capture: runs keep no capture beside their data files. The
-// screenshot options save pictures of the window (and of the
+// executable's folder, or the user's own folder for an installed program. --replay:
+// Read takes its sheets from that capture instead of the reader; --no-capture: runs
+// keep no capture beside their data files. The screenshot options save pictures of
+// the window (and of the
 // window with the settings panel open) and leave without saving the settings.
 #include "app/app_setup.h"
 #include "app/main_window.h"
 #include "app/standard_link_factory.h"
+#include "run/program_folder.h"
 #include "settings/settings_panel.h"
 
 #include <QApplication>
@@ -50,8 +52,13 @@ int main(int argc, char* argv[])
     parser.addOption(panelShotOption);
     parser.process(app);
 
-    const QString folder = parser.isSet(folderOption) ? parser.value(folderOption)
-                                                      : QCoreApplication::applicationDirPath();
+    const QString folder =
+        parser.isSet(folderOption)
+            ? parser.value(folderOption)
+            : QString::fromStdU16String(
+                  tarvel::defaultProgramFolder(
+                      std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()))
+                      .u16string());
     if (!QDir(folder).exists()) {
         std::fprintf(stderr, "%s: no such folder: %s\n",
                      QCoreApplication::applicationName().toLocal8Bit().constData(),

@@ -12,18 +12,26 @@
 #include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "run/program_folder.h"
 #include "run/reading_run.h"
 #include "run/replay_link.h"
 #include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <QCoreApplication>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,9 +46,35 @@ struct Options {
     bool noCapture = false;
 };
 
-std::optional<Options> parse(int argc, char** argv)
+// The arguments as the system's own text: on Windows the wide command line in UTF-8
+// (argv would hold them in the ANSI code page, losing what it cannot show).
+std::vector<std::string> arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> out;
+    int n = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
+        for (int i = 0; i < n; ++i) {
+            const std::u8string u8 = std::filesystem::path(wide[i]).u8string();
+            out.emplace_back(u8.begin(), u8.end());
+        }
+        LocalFree(wide);
+    }
+    return out;
+#else
+    return std::vector<std::string>(argv, argv + argc);
+#endif
+}
+
+// A path given on the command line.
+std::filesystem::path pathArgument(const std::string& text) { return tarvel::utf8Name(text); }
+
+std::optional<Options> parse(const std::vector<std::string>& argv)
 {
     Options o;
+    const int argc = static_cast<int>(argv.size());
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-capture") {
@@ -62,9 +96,27 @@ std::optional<Options> parse(int argc, char** argv)
 std::filesystem::path executableFolder(const char* argv0)
 {
     std::error_code ec;
+#ifdef _WIN32
+    std::wstring self(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n > 0 && n < self.size()) {
+        self.resize(n);
+        return std::filesystem::path(self).parent_path();
+    }
+#else
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return self.parent_path();
+#endif
     return std::filesystem::absolute(argv0, ec).parent_path();
+}
+
+bool inputIsTerminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return ::isatty(STDIN_FILENO) != 0;
+#endif
 }
 
 void summary(const tarvel::Program& p)
@@ -108,22 +160,24 @@ int replay(tarvel::Program& p, tarvel::Operator& op, const std::filesystem::path
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> o = parse(argc, argv);
+    const std::optional<Options> o = parse(arguments(argc, argv));
     if (!o) {
         std::cerr << kUsageText;
         return kUsage;
     }
     std::error_code ec;
     const std::filesystem::path start = std::filesystem::current_path(ec);
-    std::filesystem::path folder = o->folder ? std::filesystem::absolute(*o->folder, ec)
-                                             : executableFolder(argv[0]);
+    std::filesystem::path folder = o->folder ? std::filesystem::absolute(pathArgument(*o->folder), ec)
+                                             : tarvel::defaultProgramFolder(executableFolder(argv[0]));
     if (!std::filesystem::is_directory(folder, ec)) {
-        std::cerr << "tarvel-run: no such folder: " << folder.string() << "\n" << kUsageText;
+        const std::u8string shown = folder.u8string();
+        std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n"
+                  << kUsageText;
         return kUsage;
     }
     std::ifstream answersFile;
     if (o->answers) {
-        answersFile.open(std::filesystem::absolute(*o->answers, ec));
+        answersFile.open(std::filesystem::absolute(pathArgument(*o->answers), ec));
         if (!answersFile) {
             std::cerr << "tarvel-run: cannot read the answers file " << *o->answers << "\n";
             return kUsage;
@@ -131,11 +185,13 @@ int main(int argc, char** argv)
     }
     // The data file is named relative to the folder tarvel-run was started in.
     std::optional<std::filesystem::path> data;
-    if (o->data) data = std::filesystem::absolute(*o->data, ec);
+    if (o->data) data = std::filesystem::absolute(pathArgument(*o->data), ec);
 
-    // The serial port layer runs on Qt Core.
+#ifndef _WIN32
+    // The Linux serial port layer runs on Qt Core.
     int qtArgc = 1;
     QCoreApplication app(qtArgc, argv);
+#endif
 
     tarvel::Program p;
     p.folder = folder;
@@ -144,12 +200,12 @@ int main(int argc, char** argv)
     // A layout name is a file name: taken as typed, like the data file; the one kept in
     // the settings file is a Windows-1254 text.
     const std::filesystem::path layout =
-        o->layout ? std::filesystem::path(*o->layout) : tarvel::textName(p.settings.Combo1);
+        o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
-    tarvel::TerminalOperator op(in, std::cerr, !o->answers && ::isatty(STDIN_FILENO), start);
+    tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);
     if (!settings.problem.empty()) op.message(settings.problem, tarvel::Icon::Exclamation);
-    if (o->replay) return replay(p, op, start / *o->replay, layout, data);
+    if (o->replay) return replay(p, op, start / pathArgument(*o->replay), layout, data);
     tarvel::StandardReaderLink link(p, op);
     link.setCapture(!o->noCapture);
     return run(p, op, link, layout, data);

@@ -149,7 +149,8 @@ std::optional<FileError> RecordFile::claim(const std::filesystem::path& path)
     m_path = path;
     auto err = m_file.open(path, OsFile::Access::ReadAppend, OsFile::Create::No);
     if (err && err->fault == FileFault::Missing) return std::nullopt;
-    if (err && err->fault == FileFault::NotRegular) return err;
+    // NotRegular, or (Windows) another run holding the file open for writing.
+    if (err && (err->fault == FileFault::NotRegular || err->fault == FileFault::InUse)) return err;
     m_existed = true;
     if (err) {
         // There, but not to be written (no permission, a read-only device): it is still

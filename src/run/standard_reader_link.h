@@ -6,7 +6,7 @@
 // and before any end of the program leaves it; the close-files callbacks of the USB
 // status messages and of the serial link therefore have nothing left to do here.
 #include "common/operator.h"
-#include "link/serial/qt_serial_port.h"
+#include "link/serial/system_serial_port.h"
 #include "link/serial/serial_link.h"
 #include "link/usb/omrapi.h"
 #include "run/capture_link.h"
@@ -46,7 +46,7 @@ private:
     Operator& m_op;
     CaptureRecorder m_recorder;
     RecordingOmrApi m_api;
-    QtSerialPort m_port;
+    SystemSerialPort m_port;
     RecordingSerialPort m_recordingPort;
     SerialLink m_serial;
 };

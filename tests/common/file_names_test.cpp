@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace tarvel;
 namespace fs = std::filesystem;
 
 TEST(FileNames, NamesAndTheirTexts)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     struct Case {
         const char* name;     // bytes on disk
         const char* text;     // Windows-1254
@@ -34,6 +38,8 @@ TEST(FileNames, NamesAndTheirTexts)
 
 TEST(FileNames, Windows1254FormOfAName)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     EXPECT_EQ(cp1254Form("sınav1.dat").string(), "sınav1.dat"_cp);
     EXPECT_TRUE(cp1254Form("EXAM.dat").empty()) << "no other name";
     EXPECT_TRUE(cp1254Form("日.dat").empty()) << "cannot be held";
@@ -42,6 +48,8 @@ TEST(FileNames, Windows1254FormOfAName)
 
 TEST(FileNames, ExistingNameFallsBackToTheOldFormOnlyWhenItExists)
 {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     test::TempFolder tmp;
     const fs::path dir = tmp.path() / "Masaüstü"; // a folder named today
     fs::create_directories(dir);

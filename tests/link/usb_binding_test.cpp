@@ -1,7 +1,10 @@
 #include "link/usb/omrapi.h"
+#include "link/usb/shared_library.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tarvel {
 namespace {
@@ -41,18 +44,51 @@ TEST(OmrApiBinding, FoundBesideTheExecutableWhenNotInTheProgramFolder)
     sim.start();
     OmrApi api(sim.folder()); // no library there: the test binary's folder has one
     ASSERT_TRUE(api.loaded());
-    EXPECT_EQ(api.libraryPath().filename(), "libOMRAPI.so");
+    EXPECT_EQ(api.libraryPath().filename(), SharedLibrary::fileName("OMRAPI"));
     EXPECT_EQ(api.OMR_OpenDeviceUSB(), 0);
 }
 
-TEST(OmrApiBinding, HandsTheArgumentsOverAsTheLogShows)
+TEST(OmrApiBinding, ALibraryThatIsThereButCannotBeLoadedSaysWhy)
 {
+    SimSession sim;
+    std::ofstream(sim.folder() / SharedLibrary::fileName("OMRAPI"), std::ios::binary) << "not a library";
+    OmrApi api(sim.folder(), OmrApi::Search::ProgramFolderOnly);
+    EXPECT_FALSE(api.loaded());
+    const std::string why = api.loadFailure();
+    EXPECT_NE(why.find(SharedLibrary::fileName("OMRAPI")), std::string::npos) << why;
+    EXPECT_EQ(api.OMR_OpenDeviceUSB(), OmrApi::kNotReceived);
+
+    OmrApi none(sim.folder() / "empty", OmrApi::Search::ProgramFolderOnly);
+    EXPECT_EQ(none.loadFailure(), ""); // no library at all is no reason to tell
+}
+
+// The simulated library as built with plain export names, and (32-bit Windows) as
+// built exporting only the decorated __stdcall names.
+class OmrApiExports : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Builds, OmrApiExports, ::testing::Values("", "decorated_omrapi"),
+                         [](const auto& info) { return std::string(*info.param ? "Decorated" : "Plain"); });
+
+TEST_P(OmrApiExports, HandsTheArgumentsOverAsTheLogShows)
+{
+    const std::filesystem::path folder = SimSession::binFolder() / GetParam();
+    if (!std::filesystem::exists(folder / SharedLibrary::fileName("OMRAPI")))
+        GTEST_SKIP() << "no such build here: decorated names are a 32-bit Windows matter";
+    if (*GetParam()) {
+        std::string why;
+        const auto lib = SharedLibrary::open(folder / SharedLibrary::fileName("OMRAPI"), why);
+        ASSERT_NE(lib, nullptr) << why;
+        ASSERT_EQ(lib->symbol("OMR_FeedSheet"), nullptr);
+        ASSERT_NE(lib->symbol("_OMR_FeedSheet@0"), nullptr);
+    }
     SimSession sim;
     sim.deck("sheet\nbarcode 12\"\\\nfront\n9.1\n\nsheet\n");
     sim.set("OMRAPI_SIM_NAME", "SR-3500");
     sim.set("OMRAPI_SIM_INFO", "1010002");
     sim.start();
-    OmrApi api(SimSession::binFolder());
+    OmrApi api(folder, OmrApi::Search::ProgramFolderOnly);
+    ASSERT_TRUE(api.loaded());
+    EXPECT_EQ(api.libraryPath(), std::filesystem::absolute(folder / SharedLibrary::fileName("OMRAPI")));
 
     EXPECT_EQ(api.OMR_GetDeviceInfo(), 0x1010002);
     std::string name;

@@ -1,10 +1,13 @@
 #include "common/cp1254.h"
 #include "common/program_end.h"
+#include "link/usb/shared_library.h"
 #include "link/usb/usb_setup.h"
 #include "support/scripted_operator.h"
 #include "usb_sim.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace tarvel {
 namespace {
@@ -174,6 +177,31 @@ TEST_F(SetUp, MissingLibraryLeadsToBothQuestions)
     op.answers({Answer::Yes, Answer::No});
     EXPECT_THROW(USB_Hazirla(api, settings, op, MakineAdi, ArkaSensorVar), ProgramEnd);
     EXPECT_EQ(op.questions(), (std::vector<std::string>{kOpenQuestionTr, kColumnsQuestionTr}));
+}
+
+TEST_F(SetUp, LibraryThatCannotBeLoadedIsNamedBeforeTheOpenQuestion)
+{
+    for (int lisan : {0, 1}) {
+        SCOPED_TRACE(lisan);
+        SimSession session;
+        const auto library = session.folder() / SharedLibrary::fileName("OMRAPI");
+        std::ofstream(library, std::ios::binary) << "damaged";
+        Settings s;
+        s.Lisan = lisan;
+        ScriptedOperator o;
+        o.answers({Answer::No});
+        OmrApi api(session.folder(), OmrApi::Search::ProgramFolderOnly);
+        std::string name;
+        bool back = false;
+        EXPECT_THROW(USB_Hazirla(api, s, o, name, back), ProgramEnd);
+        ASSERT_EQ(o.events.size(), 2u);
+        EXPECT_EQ(o.events[0].kind, ScriptedOperator::Event::Kind::Message);
+        const std::string head = lisan ? "The OMRAPI library could not be loaded:\r"
+                                       : "OMRAPI kitaplığı yüklenemedi:\r"_cp;
+        EXPECT_EQ(o.events[0].text.rfind(head, 0), 0u) << o.events[0].text;
+        EXPECT_NE(o.events[0].text.find(SharedLibrary::fileName("OMRAPI")), std::string::npos);
+        EXPECT_EQ(o.events[1].text, lisan ? kOpenQuestionEn : kOpenQuestionTr);
+    }
 }
 
 TEST_F(SetUp, LibraryWithoutMostCallsSetsUpWithoutUnits)

@@ -1,6 +1,8 @@
 #include "usb_sim.h"
 
-#include <dlfcn.h>
+#include "link/usb/shared_library.h"
+#include "support/env.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +24,11 @@ std::filesystem::path SimSession::binFolder()
 {
     if (const char* dir = std::getenv("TARVEL_BIN_DIR")) return dir;
     // Run by hand: the tests are built into the same folder.
+#ifdef _WIN32
+    return std::filesystem::current_path();
+#else
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+#endif
 }
 
 SimSession::SimSession()
@@ -30,13 +36,13 @@ SimSession::SimSession()
     std::random_device rd;
     m_folder = std::filesystem::temp_directory_path() / ("tarvel-usb-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(m_folder);
-    for (const char* v : kVariables) unsetenv(v);
-    setenv("OMRAPI_SIM_LOG", (m_folder / "calls.log").c_str(), 1);
+    for (const char* v : kVariables) unsetEnv(v);
+    setEnv("OMRAPI_SIM_LOG", (m_folder / "calls.log").string());
 }
 
 SimSession::~SimSession()
 {
-    for (const char* v : kVariables) unsetenv(v);
+    for (const char* v : kVariables) unsetEnv(v);
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
 }
@@ -45,24 +51,26 @@ void SimSession::deck(const std::string& text)
 {
     const auto path = m_folder / "deck.txt";
     std::ofstream(path, std::ios::binary) << text;
-    setenv("OMRAPI_SIM_DECK", path.c_str(), 1);
+    setEnv("OMRAPI_SIM_DECK", path.string());
 }
 
 void SimSession::set(const std::string& variable, const std::string& value)
 {
-    setenv(variable.c_str(), value.c_str(), 1);
+    setEnv(variable, value);
 }
 
 void SimSession::start()
 {
     std::ofstream(m_folder / "calls.log", std::ios::trunc);
-    const auto library = std::filesystem::absolute(binFolder() / "libOMRAPI.so");
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << "cannot load " << library << ": " << dlerror();
-    void* restart = dlsym(handle, "OMRAPI_SIM_Restart");
+    const auto library = std::filesystem::absolute(binFolder() / SharedLibrary::fileName("OMRAPI"));
+    std::string why;
+    // The library stays loaded for the rest of the process, like the program's own.
+    static std::unique_ptr<SharedLibrary> handle;
+    if (!handle) handle = SharedLibrary::open(library, why);
+    ASSERT_NE(handle, nullptr) << "cannot load " << library << ": " << why;
+    void* restart = handle->symbol("OMRAPI_SIM_Restart");
     ASSERT_NE(restart, nullptr);
     reinterpret_cast<void (*)()>(reinterpret_cast<uintptr_t>(restart))();
-    // The handle stays open for the rest of the process, like the program's own.
 }
 
 std::vector<std::string> SimSession::log() const

@@ -7,8 +7,10 @@
 #include "run/output_files.h"
 
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace tarvel::test {
 namespace {
@@ -247,6 +249,8 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
     }
 }
 
+#ifndef _WIN32
+// (Linux: a process's file-size limit stands in for a full disk.)
 // Makes every write beyond `limit` bytes of any file fail with EFBIG, as a full disk
 // would, for the lifetime of the object.
 class FileSizeLimit {
@@ -313,6 +317,7 @@ TEST_F(OutputFilesTest, ErrorRecordThatCannotBeWrittenEndsTheRun)
     EXPECT_EQ(link.count("eject 2"), 1); // the sheet still goes to the reject tray
     EXPECT_EQ(link.sheets.size(), 1u);
 }
+#endif
 
 // Both files as a run killed inside a record leaves them: the unfinished bytes go to
 // NAME.torn, the files are cut back to whole records, and the operator learns which.
@@ -386,12 +391,21 @@ TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
         OsFile holder;
         if (c.block == Block::Held) {
             writeFile(in(c.file), "AA\r\n");
+#ifdef _WIN32
+            // Windows: a run holds its files by the share mode of an open for writing.
+            ASSERT_FALSE(holder.open(in(c.file), OsFile::Access::ReadAppend, OsFile::Create::No));
+#else
             ASSERT_FALSE(holder.open(in(c.file), OsFile::Access::Read, OsFile::Create::No));
+#endif
             ASSERT_FALSE(holder.tryLock());
         } else if (c.block == Block::Folder) {
             std::filesystem::create_directory(in(c.file));
         } else {
+#ifdef _WIN32
+            continue; // no named pipes in folders on Windows
+#else
             ASSERT_EQ(::mkfifo(in(c.file).c_str(), 0644), 0);
+#endif
         }
         op.chooseFile((other.path() / "EXAM").string());
         op.answer(Answer::Yes);

@@ -5,6 +5,16 @@ namespace tarvel::test {
 bool holdsOpen(const std::filesystem::path& file)
 {
     std::error_code ec;
+#ifdef _WIN32
+    // Windows lists no open files; a file this process holds open cannot be renamed.
+    if (!std::filesystem::exists(file, ec)) return false;
+    auto moved = file;
+    moved += ".probe";
+    std::filesystem::rename(file, moved, ec);
+    if (ec) return true;
+    std::filesystem::rename(moved, file, ec);
+    return false;
+#endif
     const auto target = std::filesystem::weakly_canonical(file, ec);
     for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
         std::error_code ec2;

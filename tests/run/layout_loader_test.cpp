@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <type_traits>
 
 #include <cstdlib>
 #include <fstream>
@@ -359,6 +360,8 @@ TEST(LayoutName, PlainNamesOnly)
 // The one file a layout name stands for, as preview, Read and deletion take it.
 TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
 {
+    if constexpr (std::is_same_v<std::filesystem::path::value_type, wchar_t>)
+        GTEST_SKIP() << "names as bytes on a case-sensitive disk: Windows matches names ignoring case itself";
     TempFolder dir;
     dir.write("form1.fmt", "");
     dir.write("Test.FMT", "");
@@ -498,7 +501,12 @@ TEST(LayoutFileKinds, FoldersPipesAndHugeFilesAreRefused)
 {
     TempFolder dir;
     fs::create_directory(dir / "FOLDER.fmt");
+#ifdef _WIN32
+    const char* const special = "COM1"; // a device name, in every folder
+#else
+    const char* const special = "PIPE";
     ASSERT_EQ(::mkfifo((dir / "PIPE.fmt").c_str(), 0644), 0);
+#endif
     std::string huge = "10=48=5==*==\r\n";
     huge.resize((size_t{16} << 20) + 1, 'x');
     std::ofstream(dir / "HUGE.fmt", std::ios::binary) << huge;
@@ -506,7 +514,7 @@ TEST(LayoutFileKinds, FoldersPipesAndHugeFilesAreRefused)
     const std::string tooLarge =
         utf8ToCp1254("Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır.");
     const std::pair<const char*, std::string> cases[] = {
-        {"FOLDER", notAFile}, {"PIPE", notAFile}, {"HUGE", tooLarge}};
+        {"FOLDER", notAFile}, {special, notAFile}, {"HUGE", tooLarge}};
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
         Layout layout;

@@ -1,4 +1,5 @@
 #include "common/cp1254.h"
+#include "common/file_names.h"
 #include "decode/decoders.h"
 #include "run/usb_cycle.h"
 #include "support/scripted_operator.h"
@@ -579,7 +580,7 @@ TEST_F(UsbCycleTest, ImprintedFileNameIsItsWindows1254Text)
     // one Windows-1254 byte, never a cut UTF-8 sequence.
     p.settings.YaziciKullan = 1;
     p.settings.DosyaAdiBas = 1;
-    p.state.DosyaAdi = "/veri/Öğrenci_sınavı.dat";
+    p.state.DosyaAdi = utf8Name("/veri/Öğrenci_sınavı.dat");
     start("");
     EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
     EXPECT_EQ(cycle->lastImprint().substr(0, 13), " Öğrenci_sın "_cp);

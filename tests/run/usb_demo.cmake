@@ -1,5 +1,9 @@
 # Whole USB runs through tarvel-run and the simulated library, on a copy of
 # examples/demo; checked on the data file, the error file and the call log.
+# Needs the pseudo-terminals and child processes of Linux.
+if(WIN32)
+  return()
+endif()
 if(TARGET tarvel-run)
   tarvel_gtest(tarvel_usb_demo_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/usb_demo_test.cpp

@@ -1,5 +1,9 @@
 # The settings panel on the offscreen platform (the window tests' entry point makes the
 # QApplication).
+# Needs the window (Qt Widgets).
+if(NOT TARVEL_WINDOW)
+  return()
+endif()
 tarvel_gtest(settings_panel_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/panel_test.cpp
           ${PROJECT_SOURCE_DIR}/tests/app/qt_test_main.cpp

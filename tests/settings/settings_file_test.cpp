@@ -467,12 +467,20 @@ TEST(PanelRules, MakerGroups)
 // a message saying so, and the thing is never written over.
 TEST(SettingsFileKinds, FoldersAndPipesAreNeitherReadNorWritten)
 {
-    for (bool pipe : {false, true}) {
+#ifdef _WIN32
+    const bool kinds[] = {false}; // no named pipes in folders on Windows
+#else
+    const bool kinds[] = {false, true};
+#endif
+    for (bool pipe : kinds) {
         SCOPED_TRACE(pipe ? "pipe" : "folder");
         TempFolder dir;
         const fs::path ini = dir.path() / "sekonic.ini";
+#ifndef _WIN32
         if (pipe) ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
-        else fs::create_directory(ini);
+        else
+#endif
+            fs::create_directory(ini);
         const SettingsRead r = readSettingsFile(ini);
         EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
         EXPECT_EQ(r.problem, "Ayar dosyası sekonic.ini bir dosya değil (bir klasör ya da özel bir dosya).\r"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace tarvel::test {
@@ -11,8 +12,19 @@ class TempFolder {
 public:
     TempFolder()
     {
+#ifdef _WIN32
+        // No mkdtemp: a random name that create_directory finds free.
+        std::random_device rd;
+        std::error_code ec;
+        for (int i = 0; i < 100 && m_path.empty(); ++i) {
+            auto candidate = std::filesystem::temp_directory_path() /
+                             ("tarvel-test-" + std::to_string(rd()) + std::to_string(rd()));
+            if (std::filesystem::create_directory(candidate, ec)) m_path = candidate;
+        }
+#else
         std::string templ = (std::filesystem::temp_directory_path() / "tarvel-test-XXXXXX").string();
         if (::mkdtemp(templ.data())) m_path = templ;
+#endif
     }
     ~TempFolder()
     {

@@ -1,7 +1,8 @@
 #pragma once
-// The serial port as the command link uses it. The Qt implementation opens port n as
-// the entry "COMn" in the program folder when it exists (a device or a link to one),
-// else the system's port n. Bytes are Windows-1254 text.
+// The serial port as the command link uses it. On Linux (QtSerialPort) port n is the
+// entry "COMn" in the program folder when it exists (a device or a link to one), else
+// the system's port n; on Windows (Win32SerialPort) it is always the system's COMn.
+// Bytes are Windows-1254 text.
 #include <string>
 
 namespace tarvel {

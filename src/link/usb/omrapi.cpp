@@ -5,7 +5,11 @@
 
 #include "link/usb/omrapi_calls.h"
 
-#include <dlfcn.h>
+#include "link/usb/shared_library.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -16,13 +20,27 @@ namespace tarvel {
 
 namespace {
 
-constexpr const char* kLibraryName = "libOMRAPI.so";
-
 std::filesystem::path executableFolder()
 {
+#ifdef _WIN32
+    std::wstring exe(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n == 0 || n >= exe.size()) return {};
+    exe.resize(n);
+    return std::filesystem::path(exe).parent_path();
+#else
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path{} : exe.parent_path();
+#endif
+}
+
+// The bytes of arguments a __stdcall call takes off the stack, as its decorated
+// name "_Name@bytes" gives them: every argument takes whole 4-byte slots.
+template <typename R, typename... Args>
+constexpr int stackBytes(R(OMRAPI_CALL*)(Args...))
+{
+    return (0 + ... + static_cast<int>((sizeof(Args) + 3) / 4 * 4));
 }
 
 } // namespace
@@ -31,8 +49,9 @@ struct OmrApi::Binding {
     std::filesystem::path folder;
     Search search = Search::Everywhere;
     bool tried = false;
-    void* handle = nullptr;
+    std::unique_ptr<SharedLibrary> library;
     std::filesystem::path path;
+    std::string failure; // why a library that is there could not be loaded
 
     // One typed pointer per call, named as the library's symbol.
     decltype(&::OMR_OpenDeviceUSB) openDeviceUsb = nullptr;
@@ -64,17 +83,21 @@ struct OmrApi::Binding {
     decltype(&::OMR_EjectSheet) ejectSheet = nullptr;
     decltype(&::OMR_MoveHopper) moveHopper = nullptr;
 
-    ~Binding()
-    {
-        if (handle) dlclose(handle);
-    }
-
+    // The call by its plain name; failing that, on 32-bit Windows, by the name a
+    // __stdcall export carries when its library was built without a module
+    // definition ("_OMR_FeedSheet@0").
     template <typename Fn>
     void resolve(Fn& fn, const char* symbol)
     {
-        // dlsym hands back an object pointer; POSIX guarantees it converts to a
-        // function pointer.
-        void* p = dlsym(handle, symbol);
+        void* p = library->symbol(symbol);
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
+        if (!p) {
+            const std::string decorated = "_" + std::string(symbol) + "@" + std::to_string(stackBytes(fn));
+            p = library->symbol(decorated.c_str());
+        }
+#endif
+        // The loader hands back an object pointer; POSIX and Windows guarantee it
+        // converts to a function pointer.
         static_assert(sizeof(p) == sizeof(fn));
         std::memcpy(&fn, &p, sizeof(fn));
     }
@@ -84,24 +107,33 @@ struct OmrApi::Binding {
         if (tried) return;
         tried = true;
         if (search == Search::Nowhere) return;
+        const std::string name = SharedLibrary::fileName("OMRAPI");
         std::vector<std::filesystem::path> candidates;
         std::error_code ec;
-        candidates.push_back(std::filesystem::absolute(folder, ec) / kLibraryName);
+        candidates.push_back(std::filesystem::absolute(folder, ec) / name);
         if (search == Search::Everywhere) {
             auto exeFolder = executableFolder();
-            if (!exeFolder.empty()) candidates.push_back(exeFolder / kLibraryName);
-            candidates.emplace_back(kLibraryName); // a bare name: the system's search path
+            if (!exeFolder.empty()) candidates.push_back(exeFolder / name);
+            candidates.emplace_back(name); // a bare name: the system's search path
         }
         for (const auto& candidate : candidates) {
             // A path with a folder must exist; the bare name is left to the loader.
             if (candidate.has_parent_path() && !std::filesystem::exists(candidate, ec)) continue;
-            handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle) {
+            std::string why;
+            library = SharedLibrary::open(candidate, why);
+            if (library) {
                 path = candidate;
+                failure.clear();
                 break;
             }
+            // The first library found but not loaded is the one the operator meant.
+            if (failure.empty() && !why.empty()) {
+                const std::u8string where = candidate.u8string();
+                failure.assign(where.begin(), where.end());
+                failure += ": " + why;
+            }
         }
-        if (!handle) return;
+        if (!library) return;
         resolve(openDeviceUsb, "OMR_OpenDeviceUSB");
         resolve(closeDevice, "OMR_CloseDevice");
         resolve(cancelError, "OMR_CancelError");
@@ -144,7 +176,13 @@ OmrApi::~OmrApi() = default;
 bool OmrApi::loaded()
 {
     m_binding->bind();
-    return m_binding->handle != nullptr;
+    return m_binding->library != nullptr;
+}
+
+std::string OmrApi::loadFailure()
+{
+    m_binding->bind();
+    return m_binding->failure;
 }
 
 std::filesystem::path OmrApi::libraryPath()

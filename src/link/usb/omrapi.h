@@ -39,6 +39,9 @@ public:
     bool loaded(); // binds on first use
     // The file the library was loaded from; empty when none could be loaded.
     std::filesystem::path libraryPath();
+    // When no library could be loaded although one is there (built for another
+    // architecture, damaged): its path and the reason, in UTF-8; otherwise empty.
+    std::string loadFailure();
 
     virtual int32_t OMR_OpenDeviceUSB();
     virtual int32_t OMR_CloseDevice();

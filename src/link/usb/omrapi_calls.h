@@ -3,7 +3,27 @@
 // over: C linkage, 32-bit numbers by value unless a pointer is named. The binding
 // (omrapi.cpp) takes its typed function pointers from these declarations and the
 // simulated library (sim/) defines them, so both sides agree on every argument.
+//
+// On 32-bit Windows the library follows the Windows API calling convention
+// (__stdcall); everywhere else there is only one convention.
 #include <cstdint>
+
+#if defined(_WIN32) && defined(__i386__)
+#define OMRAPI_CALL __stdcall
+#elif defined(_WIN32) && defined(_M_IX86)
+#define OMRAPI_CALL __stdcall
+#else
+#define OMRAPI_CALL
+#endif
+
+// The two raw-command calls carry a leading underscore in the library. On Linux the
+// C++ names are bound to those symbols here; a Windows library names its exports
+// in its module definition, so there the names are matched when it is linked.
+#ifdef _WIN32
+#define OMRAPI_SYMBOL(name)
+#else
+#define OMRAPI_SYMBOL(name) __asm__(name)
+#endif
 
 extern "C" {
 
@@ -33,39 +53,38 @@ inline constexpr int kOmrMachineNameBytes = 16;
 // Bytes per line of the mark buffer.
 inline constexpr int kOmrColumns = 48;
 
-int32_t OMR_OpenDeviceUSB(void);
-int32_t OMR_CloseDevice(void);
-int32_t OMR_CancelError(void);
-int32_t OMR_Reset(void);
-int32_t OMR_SetReadingMethod(int32_t method, int32_t option);
-int32_t OMR_SetNumberOfColumnsToRead(int32_t columns);
-int32_t OMR_GetMachineName(uint8_t* buffer);
-int32_t OMR_GetDeviceInfo(void);
-int32_t OMR_SetBackSensorUnit(int32_t* on);
-// The two raw-command calls carry a leading underscore in the library; the C++
-// names here are bound to those symbols.
-int32_t OmrSendDataCall(const uint8_t* bytes, int32_t* count) __asm__("_OMR_SendData");
-int32_t OmrReceiveDataCall(uint8_t* buffer, int32_t* count) __asm__("_OMR_ReceiveData");
-int32_t OMR_SetPrintPosition(int32_t mm);
-int32_t OMR_SetPrintAngle(int32_t angle);
-int32_t OMR_SetPrintFontSize(int32_t size);
-int32_t OMR_SetPrintFontPitch(int32_t pitch);
-int32_t OMR_SetPrinterMode(int32_t mode);
-int32_t OMR_SetBarcodeReaderUnit(int16_t* unit);
-int32_t OMR_SetBarCodeArea(OmrBarcodeArea* area);
-int32_t OMR_SetBarCodeReadType(int32_t type);
-int32_t OMR_FeedSheet(void);
-int32_t OMR_GetStatus(void);
+int32_t OMRAPI_CALL OMR_OpenDeviceUSB(void);
+int32_t OMRAPI_CALL OMR_CloseDevice(void);
+int32_t OMRAPI_CALL OMR_CancelError(void);
+int32_t OMRAPI_CALL OMR_Reset(void);
+int32_t OMRAPI_CALL OMR_SetReadingMethod(int32_t method, int32_t option);
+int32_t OMRAPI_CALL OMR_SetNumberOfColumnsToRead(int32_t columns);
+int32_t OMRAPI_CALL OMR_GetMachineName(uint8_t* buffer);
+int32_t OMRAPI_CALL OMR_GetDeviceInfo(void);
+int32_t OMRAPI_CALL OMR_SetBackSensorUnit(int32_t* on);
+// _OMR_SendData and _OMR_ReceiveData.
+int32_t OMRAPI_CALL OmrSendDataCall(const uint8_t* bytes, int32_t* count) OMRAPI_SYMBOL("_OMR_SendData");
+int32_t OMRAPI_CALL OmrReceiveDataCall(uint8_t* buffer, int32_t* count) OMRAPI_SYMBOL("_OMR_ReceiveData");
+int32_t OMRAPI_CALL OMR_SetPrintPosition(int32_t mm);
+int32_t OMRAPI_CALL OMR_SetPrintAngle(int32_t angle);
+int32_t OMRAPI_CALL OMR_SetPrintFontSize(int32_t size);
+int32_t OMRAPI_CALL OMR_SetPrintFontPitch(int32_t pitch);
+int32_t OMRAPI_CALL OMR_SetPrinterMode(int32_t mode);
+int32_t OMRAPI_CALL OMR_SetBarcodeReaderUnit(int16_t* unit);
+int32_t OMRAPI_CALL OMR_SetBarCodeArea(OmrBarcodeArea* area);
+int32_t OMRAPI_CALL OMR_SetBarCodeReadType(int32_t type);
+int32_t OMRAPI_CALL OMR_FeedSheet(void);
+int32_t OMRAPI_CALL OMR_GetStatus(void);
 // Fills 48 bytes for each of at most info->lines lines; sets info->lines
 // to the lines the face has.
-int32_t OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer);
-int32_t OMR_GetBarcodeInfo(int16_t* a, int16_t* b);
+int32_t OMRAPI_CALL OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer);
+int32_t OMRAPI_CALL OMR_GetBarcodeInfo(int16_t* a, int16_t* b);
 // Copies at most *length bytes of barcode number `number` into buffer.
-int32_t OMR_GetBarcodeData(int32_t number, OmrBarcodeRecord* record, int16_t* length, uint8_t* buffer);
+int32_t OMRAPI_CALL OMR_GetBarcodeData(int32_t number, OmrBarcodeRecord* record, int16_t* length, uint8_t* buffer);
 // text: a zero-terminated ANSI text.
-int32_t OMR_SetPrintString(int32_t line, const char* text);
-int32_t OMR_SetPrintOrder(int32_t first, int32_t second, int32_t third);
-int32_t OMR_EjectSheet(int32_t destination);
-int32_t OMR_MoveHopper(int32_t code);
+int32_t OMRAPI_CALL OMR_SetPrintString(int32_t line, const char* text);
+int32_t OMRAPI_CALL OMR_SetPrintOrder(int32_t first, int32_t second, int32_t third);
+int32_t OMRAPI_CALL OMR_EjectSheet(int32_t destination);
+int32_t OMRAPI_CALL OMR_MoveHopper(int32_t code);
 
 } // extern "C"

@@ -3,6 +3,7 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
+#include "common/text1254.h"
 #include "edition.h"
 
 #include <initializer_list>
@@ -42,6 +43,14 @@ std::string columnsFailedQuestion(const Settings& s)
     return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı"_cp, "Devam Edilecek mi?"});
 }
 
+std::string libraryNotLoadedMessage(const Settings& s, const std::string& why)
+{
+    // The loader's reason is read as UTF-8 and shown in Windows-1254.
+    const std::string reason = utf8ToCp1254(why);
+    if (english(s)) return messageLines({"The OMRAPI library could not be loaded:", reason});
+    return messageLines({"OMRAPI kitaplığı yüklenemedi:"_cp, reason});
+}
+
 } // namespace
 
 CihazBilgisiDigits readCihazBilgisi(int32_t word)
@@ -61,6 +70,10 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
         if (api.OMR_OpenDeviceUSB() == 0) {
             api.OMR_Reset();
         } else {
+            // A library that is there but could not be loaded would otherwise look
+            // like a reader that is off: the operator is told which file and why.
+            if (const std::string why = api.loadFailure(); !why.empty())
+                op.message(libraryNotLoadedMessage(settings, why));
             if (op.question(openFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
                 throw ProgramEnd{"USB reader not opened; the operator chose not to go on"};
             // The second open's result is not looked at, and there is no reset.

@@ -1,0 +1,19 @@
+#pragma once
+// The serial port of the real program on this system: QSerialPort on Linux, the Win32
+// communications calls on Windows. Both take the program folder, where Linux looks for
+// "COMn" entries.
+#ifdef _WIN32
+#include "link/serial/win32_serial_port.h"
+#else
+#include "link/serial/qt_serial_port.h"
+#endif
+
+namespace tarvel {
+
+#ifdef _WIN32
+using SystemSerialPort = Win32SerialPort;
+#else
+using SystemSerialPort = QtSerialPort;
+#endif
+
+} // namespace tarvel
