@@ -17,11 +17,11 @@ namespace tarvel {
 
 namespace {
 
-const char* const kAppendQuestion1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
+const char* const kAppendQuestion1 = "Daha önceden okutulan kağıt sayısı : "_cp;
 const char* const kAppendQuestion2 =
-    "Bu ka\xF0\xFDtlar \xF6nceden okutulan ka\xF0\xFDtlar\xFDn \xFCzerine eklensin mi?";
-const char* const kWriteError = "Dosya yazma hatas\xFD";
-const char* const kLastLineCut = "Veri dosyas\xFDn\xFDn son sat\xFDr\xFD eksik: ";
+    "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
+const char* const kWriteError = "Dosya yazma hatası"_cp;
+const char* const kLastLineCut = "Veri dosyasının son satırı eksik: "_cp;
 
 // The older edition says only "Dosya yazma hatası", without the case's number or the
 // error's description.
@@ -231,7 +231,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         op.setText("Label8", lastRecordPanelText(p.layout, rb.last));
         op.setText("Label14", decimalText(rb.lines));
         if (dataTorn) op.message(tornText(false, name, int64_t{rb.lines} + 1), Icon::Exclamation);
-        if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". sat\xFDr");
+        if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". satır"_cp);
         const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" +
                                          kAppendQuestion2,
                                      Buttons::YesNoCancel, Icon::Stop);

@@ -1,5 +1,6 @@
 #include "run/reading_run.h"
 
+#include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/scope_exit.h"
@@ -20,14 +21,14 @@ namespace tarvel {
 namespace {
 
 const char* const kLayoutMissingTr =
-    "Dosya bulunamad\xFD. L\xFCtfen ba\xFEka dosya ismi girin ya da yeni form haz\xFDrlay\xFDn\xFDz.";
+    "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp;
 const char* const kLayoutMissingEn = "File not found. Please select another one or create a new one";
 // The Nanhao maker has no USB reading cycle; rather than write empty records without
 // end, Read refuses that combination.
 const char* const kNanhaoUsb =
-    "Nanhao okuyucu USB ba\xF0lant\xFDs\xFDyla okunamaz. L\xFCtfen ayarlardan Com1, Com2 "
-    "ya da USB 731 ba\xF0lant\xFDs\xFDn\xFD se\xE7iniz.";
-const char* const kNoCycle = "Bu ba\xF0lant\xFD i\xE7in okuma d\xF6ng\xFCs\xFC yok.";
+    "Nanhao okuyucu USB bağlantısıyla okunamaz. Lütfen ayarlardan Com1, Com2 "
+    "ya da USB 731 bağlantısını seçiniz."_cp;
+const char* const kNoCycle = "Bu bağlantı için okuma döngüsü yok."_cp;
 
 bool isNanhaoOnUsb(const Settings& s) { return !s.isSekonic() && s.isUsb(); }
 
@@ -243,10 +244,10 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
         chosen = *chosenDataFile;
     } else {
         FileChoiceRequest req;
-        req.title = "Dosya A\xE7";
-        req.filters = {{"Veri Dosyalar\xFD", "*.dat; *.txt"},
-                       {"Metin Dosyalar\xFD", "*.txt"},
-                       {"T\xFCm Dosyalar", "*.*"}};
+        req.title = "Dosya Aç"_cp;
+        req.filters = {{"Veri Dosyaları"_cp, "*.dat; *.txt"},
+                       {"Metin Dosyaları"_cp, "*.txt"},
+                       {"Tüm Dosyalar"_cp, "*.*"}};
         chosen = op.chooseDataFile(req);
     }
     if (chosen.empty()) return ReadResult::NoDataFile;

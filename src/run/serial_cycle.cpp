@@ -1,5 +1,6 @@
 #include "run/serial_cycle.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "decode/decoders.h"
@@ -16,15 +17,15 @@ namespace tarvel {
 
 namespace {
 
-constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlar\xFDn\xFD kontrol edin";
+constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlarını kontrol edin"_cp;
 // Our own first lines for a reply that stopped short and for a reader that went away.
-constexpr const char* kEksikCevap = "Okuyucunun cevab\xFD eksik geldi.";
-constexpr const char* kBaglantiKesildi = "Okuyucuyla ba\xF0lant\xFD kesildi.";
-constexpr const char* kCokUzun = "Okuyucunun cevab\xFD beklenenden uzun.";
+constexpr const char* kEksikCevap = "Okuyucunun cevabı eksik geldi."_cp;
+constexpr const char* kBaglantiKesildi = "Okuyucuyla bağlantı kesildi."_cp;
+constexpr const char* kCokUzun = "Okuyucunun cevabı beklenenden uzun."_cp;
 // Far beyond any real reply (500 windows of 99 lines of 48 marks are under 5 MB): a
 // reader that sends without end is stopped here instead of holding the run for ever.
 constexpr size_t kMaxReplyBytes = size_t{8} << 20;
-constexpr const char* kBarkodHatasi = "Barkod hatas\xFD";
+constexpr const char* kBarkodHatasi = "Barkod hatası"_cp;
 // The least silence that ends a reply still short of its lines.
 constexpr std::chrono::milliseconds kStallAllowance{200};
 

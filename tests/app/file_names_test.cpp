@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // One field: row 2, columns 3..6, one answer of ABCD.
 const char* const kLayout = "10=48=12= =*= =\r\n"
                             "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
-const char* const kOgrenci = "\xC3\x96\xC4\x9ERENC\xC4\xB0"; // ÖĞRENCİ in UTF-8
+const char* const kOgrenci = "ÖĞRENCİ"; // in UTF-8
 
 QStringList items(QComboBox* combo)
 {
@@ -69,7 +69,7 @@ TEST_F(FileNames, LayoutsAreListedPreviewedReadAndDeletedByTheirListedNames)
     writeFile(folder() / "form1.fmt", kLayout);
     writeFile(folder() / "Test.FMT", kLayout);
     writeFile(folder() / (std::string(kOgrenci) + ".fmt"), kLayout);
-    writeFile(folder() / "\xD6\xD0RENC\xDD" "2.fmt", kLayout); // ÖĞRENCİ2 by an older program
+    writeFile(folder() / "ÖĞRENCİ2.fmt"_cp, kLayout); // by an older program
     MainWindow& w = openShared();
     EXPECT_EQ(items(combo()), (QStringList{"FORM1", "TEST", q(kOgrenci), q(kOgrenci) + "2"}));
 
@@ -93,7 +93,7 @@ TEST_F(FileNames, LayoutsAreListedPreviewedReadAndDeletedByTheirListedNames)
     combo()->setEditText(q(kOgrenci) + "2");
     answers = {Answer::Yes};
     button("Command5")->click();
-    EXPECT_FALSE(fs::exists(folder() / "\xD6\xD0RENC\xDD" "2.fmt"));
+    EXPECT_FALSE(fs::exists(folder() / "ÖĞRENCİ2.fmt"_cp));
     EXPECT_EQ(items(combo()), (QStringList{"FORM1", q(kOgrenci)}));
     EXPECT_TRUE(fs::exists(folder() / "form1.fmt"));
 }
@@ -113,14 +113,14 @@ TEST_F(FileNames, SeveralFilesOfOneNameAreListedOnceAndTheExactOneWins)
 TEST_F(FileNames, DataFileInAFolderWithTurkishLettersIsWrittenUnderItsOwnName)
 {
     writeFile(folder() / "TEST.fmt", kLayout);
-    const fs::path classes = folder() / "SINIFLAR_\xC3\x96\xC4\x9E" / "Masa\xC3\xBCst\xC3\xBC";
+    const fs::path classes = folder() / "SINIFLAR_ÖĞ" / "Masaüstü";
     fs::create_directories(classes);
     sheets = {{"B"}, {"D"}};
     MainWindow& w = open();
     combo()->setEditText("TEST");
-    readInto(classes / "s\xC4\xB1nav1");
+    readInto(classes / "sınav1");
     EXPECT_FALSE(w.ended()) << shown.back().toStdString();
-    EXPECT_EQ(fileLines(classes / "s\xC4\xB1nav1.dat"), (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(fileLines(classes / "sınav1.dat"), (std::vector<std::string>{"B", "D"}));
     EXPECT_TRUE(textOf("Label13").endsWith(q("sınav1.dat")));
     int files = 0;
     for (const auto& e : fs::directory_iterator(classes)) files += e.is_regular_file() ? 1 : 0;
@@ -130,15 +130,15 @@ TEST_F(FileNames, DataFileInAFolderWithTurkishLettersIsWrittenUnderItsOwnName)
 TEST_F(FileNames, OldWindows1254DataFileIsFoundAndAppendedTo)
 {
     writeFile(folder() / "TEST.fmt", kLayout);
-    const fs::path old = folder() / "s\xFDnav1.dat"; // sınav1.dat as an older program wrote it
+    const fs::path old = folder() / "sınav1.dat"_cp; // as an older program wrote it
     writeFile(old, "A\r\nB\r\n");
     sheets = {{"C"}};
     open();
     combo()->setEditText("TEST");
     answers = {Answer::Yes}; // append
-    readInto(folder() / "s\xC4\xB1nav1");
+    readInto(folder() / "sınav1");
     EXPECT_EQ(fileLines(old), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_FALSE(fs::exists(folder() / "s\xC4\xB1nav1.dat"));
+    EXPECT_FALSE(fs::exists(folder() / "sınav1.dat"));
     EXPECT_TRUE(shown.at(0).startsWith(q("Daha önceden okutulan kağıt sayısı : 2")));
     EXPECT_TRUE(textOf("Label13").endsWith(q("sınav1.dat"))) << "shown as Windows-1254";
 }

@@ -148,7 +148,7 @@ TEST(LayoutNames, CutBeforeTheFirstExtensionInAnyCase)
     const std::filesystem::path f = dir.path().toStdString();
     writeFile(f / "my.FmT.fmt", "");
     writeFile(f / "x.rtf", "");
-    writeFile(f / "s\xC4\xB1nav.fmt", ""); // UTF-8 file name "sınav.fmt"
+    writeFile(f / "sınav.fmt", ""); // a UTF-8 file name
     EXPECT_EQ(layoutNames(f, false), (std::vector<std::string>{"MY", "SINAV"}));
     EXPECT_EQ(layoutNames(f, true), (std::vector<std::string>{"MY", "SINAV", "X"}));
     EXPECT_TRUE(layoutNames(f / "none", true).empty());

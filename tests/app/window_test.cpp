@@ -276,7 +276,7 @@ TEST_F(WindowTest, ResultDisplayAndTitleStrip)
     w.op().setVisible("Text14", true);
     w.op().setText("Text14", "ruler\r\nAD: 12\r\n");
     w.op().setText("Label8", "A_B\rC");
-    w.op().setText("Label13", "C:\\veri\\s\xFDnav.dat");
+    w.op().setText("Label13", "C:\\veri\\sınav.dat"_cp);
     EXPECT_TRUE(child("Text14")->isVisibleTo(&w));
     EXPECT_EQ(child<QPlainTextEdit>("Text14")->toPlainText(), "ruler\nAD: 12\n");
     EXPECT_EQ(textOf("Label8"), "A_B\nC");
@@ -330,7 +330,7 @@ TEST_F(WindowTest, RealMessageAndInputBoxes)
         for (QAbstractButton* b : box->buttons())
             if (b->text() == q("&Hayır")) b->click();
     });
-    EXPECT_EQ(w.op().question("Bir\r\xDD" "ki", Buttons::YesNoCancel), Answer::No);
+    EXPECT_EQ(w.op().question("Bir\rİki"_cp, Buttons::YesNoCancel), Answer::No);
     EXPECT_EQ(seenText, q("Bir\nİki"));
     EXPECT_EQ(seenTitle, QCoreApplication::applicationName()) << "no title of its own";
     EXPECT_EQ(seenButtons.size(), 3);
@@ -343,7 +343,7 @@ TEST_F(WindowTest, RealMessageAndInputBoxes)
         seenText = box->textValue();
         box->reject();
     });
-    EXPECT_EQ(w.op().inputBox("Soru", "Okuma", "varsay\xFD" "lan"), "") << "Cancel gives empty text";
+    EXPECT_EQ(w.op().inputBox("Soru", "Okuma", "varsayılan"_cp), "") << "Cancel gives empty text";
     EXPECT_EQ(seenTitle, "Okuma");
     EXPECT_EQ(seenText, q("varsayılan"));
 
@@ -353,7 +353,7 @@ TEST_F(WindowTest, RealMessageAndInputBoxes)
         box->setTextValue(q("Şule"));
         box->accept();
     });
-    EXPECT_EQ(w.op().inputBox("Ad", "", ""), "\xDE" "ule");
+    EXPECT_EQ(w.op().inputBox("Ad", "", ""), "Şule"_cp);
 }
 
 // A whole run from the Read button through the window and the run core, with a reader

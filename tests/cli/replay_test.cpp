@@ -177,8 +177,8 @@ TEST_F(Replay, UsbLayoutTheCaptureCannotServeIsRefusedBeforeTheRun)
         std::string layout;
         const char* says;
     } cases[] = {
-        {"more lines", "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", "12 \xC3\xA7izgi istiyor"},
-        {"a back face", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n", "arka y\xC3\xBCz\xC3\xBC yok"},
+        {"more lines", "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", "12 çizgi istiyor"},
+        {"a back face", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n", "arka yüzü yok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +217,7 @@ TEST_F(Replay, DamagedOrCutCaptureReplaysTheSheetsBeforeTheDamage)
         const Result r = run("--layout GOOD --data D --replay D.cap", "n\n");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=3 records=3 errors=0\n");
-        EXPECT_NE(r.err.find("4. ka\xC4\x9F\xC4\xB1tta bozuk ya da eksik"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("4. kağıtta bozuk ya da eksik"), std::string::npos) << r.err;
         EXPECT_EQ(readFile(dir / "D.dat"), whole.substr(0, third));
         EXPECT_EQ(readFile(dir / "D.cap"), bytes) << "the capture read is never written";
     }
@@ -225,13 +225,13 @@ TEST_F(Replay, DamagedOrCutCaptureReplaysTheSheetsBeforeTheDamage)
     writeFile(dir / "X.cap", "sheet\nfront\nF\n");
     const Result r = run("--layout GOOD --data X --replay X.cap", "");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("okuma kayd\xC4\xB1 de\xC4\x9Fil"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("okuma kaydı değil"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "X.dat"));
     // The data file may not be the capture being read.
     writeFile(dir / "K.dat", cap);
     const Result self = run("--layout GOOD --data K --replay K.dat", "");
     EXPECT_EQ(self.status, 2);
-    EXPECT_NE(self.err.find("okuma kayd\xC4\xB1n\xC4\xB1n kendisi olamaz"), std::string::npos) << self.err;
+    EXPECT_NE(self.err.find("okuma kaydının kendisi olamaz"), std::string::npos) << self.err;
     EXPECT_EQ(readFile(dir / "K.dat"), cap);
 }
 
@@ -282,7 +282,7 @@ TEST_F(SerialReplay, SerialCaptureReplaysWithTheSameWindowsAndRefusesOthers)
 
     const Result other = run("--layout OTHER --data O --replay A.dat.cap", "n\n");
     EXPECT_EQ(other.status, 2);
-    EXPECT_NE(other.err.find("2. pencere farkl\xC4\xB1"), std::string::npos) << other.err;
+    EXPECT_NE(other.err.find("2. pencere farklı"), std::string::npos) << other.err;
     EXPECT_FALSE(fs::exists(dir / "O.dat"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(SerialReplay, DuplexReaderBothFacesAndTheBarcode)
         said = a.err;
     }
     EXPECT_EQ(direct, "sheets=4 records=4 errors=0\n");
-    EXPECT_NE(said.find("Barkod hatas\xC4\xB1"), std::string::npos) << said;
+    EXPECT_NE(said.find("Barkod hatası"), std::string::npos) << said;
     const Result b = run("--layout GOOD --data B --replay A.dat.cap", "n\n");
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(b.out, direct);

@@ -1,6 +1,7 @@
 // tarvel-run through its real executable: options, the answers file, the exit
 // statuses, the closing line, and whole runs on the simulated USB library.
 #include "cli/run_tarvel.h"
+#include "common/cp1254.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using tarvel::operator""_cp;
 using tarvel::test::readFile;
 using tarvel::test::writeFile;
 
@@ -78,7 +80,7 @@ TEST_F(TarvelRun, MissingLayoutAndNoDataFileEndWithoutClosingLine)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     // the message in UTF-8 on standard error
-    EXPECT_NE(r.err.find("Dosya bulunamad\xC4\xB1. L\xC3\xBC" "tfen"), std::string::npos);
+    EXPECT_NE(r.err.find("Dosya bulunamadı. Lütfen"), std::string::npos);
 
     r = run("--folder program --layout ../program/L --data EXAM"); // a path is no layout name
     EXPECT_EQ(r.status, 2);
@@ -86,7 +88,7 @@ TEST_F(TarvelRun, MissingLayoutAndNoDataFileEndWithoutClosingLine)
     r = run("--folder program --layout L" + answers("\n")); // empty file name: none chosen
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Dosya A\xC3\xA7"), std::string::npos);
+    EXPECT_NE(r.err.find("Dosya Aç"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / ".dat"));
 }
 
@@ -114,8 +116,8 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.closing);
         EXPECT_EQ(readFile(dir / "EXAM.dat"), c.fileAfter);
-        const std::string q = "Daha \xC3\xB6nceden okutulan ka\xC4\x9F\xC4\xB1t say\xC4\xB1s\xC4\xB1 : 3\n"
-                              "Bu ka\xC4\x9F\xC4\xB1tlar";
+        const std::string q = "Daha önceden okutulan kağıt sayısı : 3\n"
+                              "Bu kağıtlar";
         EXPECT_NE(r.err.find(q), std::string::npos);
         EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
     }
@@ -143,7 +145,7 @@ TEST_F(TarvelRun, WholeRunOnTheSimulatedReader)
     EXPECT_EQ(r.out, "sheets=2 records=2 errors=0\n");
     // relative to the folder tarvel-run was started in, with the extension rule
     EXPECT_EQ(readFile(dir / "out" / "EXAM.dat"), " A  005\r\nA   006\r\n");
-    EXPECT_NE(r.err.find("SIRA alan\xC4\xB1n\xC4\xB1 giriniz (Artan numaralar) [1]"),
+    EXPECT_NE(r.err.find("SIRA alanını giriniz (Artan numaralar) [1]"),
               std::string::npos);
     EXPECT_NE(r.err.find("Devam edilecek mi? [y/n]"), std::string::npos);
     EXPECT_EQ(readFile(folder / "sekonic.ini"), "2\r\n"); // nothing saved back
@@ -178,28 +180,28 @@ namespace {
 TEST_F(TarvelRun, NamesAreTheSystemsOwn)
 {
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
-    const fs::path turkishFolder = dir / "SINIFLAR_\xC3\x96\xC4\x9E"; // SINIFLAR_ÖĞ
+    const fs::path turkishFolder = dir / "SINIFLAR_ÖĞ";
     fs::create_directories(turkishFolder);
     writeFile(turkishFolder / "sekonic.ini", "2\r\n");
     const std::string layout = "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n";
     writeFile(turkishFolder / "form1.fmt", layout);
     writeFile(turkishFolder / "Test.FMT", layout);
-    writeFile(turkishFolder / "\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt", layout); // ÖĞRENCİ.fmt
-    const fs::path desk = dir / "Masa\xC3\xBCst\xC3\xBC";                  // Masaüstü
+    writeFile(turkishFolder / "ÖĞRENCİ.fmt", layout);
+    const fs::path desk = dir / "Masaüstü";
     fs::create_directories(desk);
 
     struct Case {
         std::string layoutName, data;
     } cases[] = {
-        {"FORM1", "s\xC4\xB1nav1"},            // sınav1
-        {"TEST", "s\xC4\xB1nav2"},
-        {"\xC3\x96\xC4\x9ERENC\xC4\xB0", "\xC3\xB6\xC4\x9Frenci"}, // ÖĞRENCİ, öğrenci
-        {"form1", "\xE6\x97\xA5\xE6\x9C\xAC"}, // a name Windows-1254 cannot hold: 日本
+        {"FORM1", "sınav1"},
+        {"TEST", "sınav2"},
+        {"ÖĞRENCİ", "öğrenci"},
+        {"form1", "日本"}, // a name Windows-1254 cannot hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layoutName + " " + c.data);
-        const Result r = run("--folder 'SINIFLAR_\xC3\x96\xC4\x9E' --layout '" + c.layoutName +
-                                 "' --data 'Masa\xC3\xBCst\xC3\xBC/" + c.data + "'" + answers("n\n"),
+        const Result r = run("--folder 'SINIFLAR_ÖĞ' --layout '" + c.layoutName +
+                                 "' --data 'Masaüstü/" + c.data + "'" + answers("n\n"),
                              simulator("sheet\nfront\n.F..\n....\n"));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
@@ -216,15 +218,15 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
 TEST_F(TarvelRun, OldWindows1254DataFileIsFoundAndAppendedTo)
 {
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
-    const fs::path old = dir / "s\xFDnav1.dat"; // "sınav1.dat" as an old Windows program wrote it
+    const fs::path old = dir / "sınav1.dat"_cp; // as an old Windows program wrote it
     writeFile(old, "BBBB\r\nCCCC\r\n");
-    const Result r = run("--folder program --layout L --data 's\xC4\xB1nav1'" + answers("e\nn\n"),
+    const Result r = run("--folder program --layout L --data 'sınav1'" + answers("e\nn\n"),
                          simulator("sheet\nfront\n.F..\n....\n"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "sheets=1 records=3 errors=0\n");
-    EXPECT_NE(r.err.find("okutulan ka\xC4\x9F\xC4\xB1t say\xC4\xB1s\xC4\xB1 : 2"), std::string::npos);
+    EXPECT_NE(r.err.find("okutulan kağıt sayısı : 2"), std::string::npos);
     EXPECT_EQ(readFile(old), "BBBB\r\nCCCC\r\n A  \r\n");
-    EXPECT_FALSE(fs::exists(dir / "s\xC4\xB1nav1.dat")) << "no second file beside the old one";
+    EXPECT_FALSE(fs::exists(dir / "sınav1.dat")) << "no second file beside the old one";
 }
 
 TEST_F(TarvelRun, RunStartedElsewhereWritesWhereItShould)

@@ -9,6 +9,11 @@
 namespace tarvel {
 namespace {
 
+// Every Turkish text of the program is written once, in UTF-8, as a _cp literal, which
+// converts while compiling and stops the build on a text it cannot convert: a program
+// that builds is the check that every one of its texts converts. The assertions below
+// show the literal's bytes and what it refuses.
+
 // A text the compile-time conversion refuses; the _cp literal stops the build on it.
 constexpr bool refused(std::string_view utf8)
 {

@@ -1,6 +1,7 @@
 // System names and their Windows-1254 texts: the one place where a name becomes a text
 // and a text a name, the fallback to a name an older program wrote, and the program's
 // upper-casing of names.
+#include "common/cp1254.h"
 #include "common/file_names.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -22,27 +23,27 @@ TEST(FileNames, NamesAndTheirTexts)
         const char* shown;    // UTF-8
     } cases[] = {
         {"EXAM.dat", "EXAM.dat", "EXAM.dat"},
-        {"s\xC4\xB1nav1.dat", "s\xFDnav1.dat", "s\xC4\xB1nav1.dat"},       // UTF-8 name
-        {"s\xFDnav1.dat", "s\xFDnav1.dat", "s\xC4\xB1nav1.dat"},           // older program's bytes
-        {"\xE6\x97\xA5\xE6\x9C\xAC.dat", "??.dat", "\xE6\x97\xA5\xE6\x9C\xAC.dat"}, // beyond the code page
+        {"sınav1.dat", "sınav1.dat"_cp, "sınav1.dat"},     // UTF-8 name
+        {"sınav1.dat"_cp, "sınav1.dat"_cp, "sınav1.dat"}, // older program's bytes
+        {"日本.dat", "??.dat", "日本.dat"},                 // beyond the code page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(nameText(fs::path(c.name)), c.text);
         EXPECT_EQ(nameUtf8(fs::path(c.name)), c.shown);
     }
-    EXPECT_EQ(textName("\xD6\xD0RENC\xDD").string(), "\xC3\x96\xC4\x9ERENC\xC4\xB0");
-    EXPECT_EQ(utf8Name("a/b\xC3\xBC").string(), "a/b\xC3\xBC");
+    EXPECT_EQ(textName("ÖĞRENCİ"_cp).string(), "ÖĞRENCİ");
+    EXPECT_EQ(utf8Name("a/bü").string(), "a/bü");
 }
 
 TEST(FileNames, Windows1254FormOfAName)
 {
     if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
         GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
-    EXPECT_EQ(cp1254Form("s\xC4\xB1nav1.dat").string(), "s\xFDnav1.dat");
+    EXPECT_EQ(cp1254Form("sınav1.dat").string(), "sınav1.dat"_cp);
     EXPECT_TRUE(cp1254Form("EXAM.dat").empty()) << "no other name";
-    EXPECT_TRUE(cp1254Form("\xE6\x97\xA5.dat").empty()) << "cannot be held";
-    EXPECT_TRUE(cp1254Form("s\xFDnav1.dat").empty()) << "already old";
+    EXPECT_TRUE(cp1254Form("日.dat").empty()) << "cannot be held";
+    EXPECT_TRUE(cp1254Form("sınav1.dat"_cp).empty()) << "already old";
 }
 
 TEST(FileNames, ExistingNameFallsBackToTheOldFormOnlyWhenItExists)
@@ -50,28 +51,28 @@ TEST(FileNames, ExistingNameFallsBackToTheOldFormOnlyWhenItExists)
     if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
         GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     test::TempFolder tmp;
-    const fs::path dir = tmp.path() / "Masa\xC3\xBCst\xC3\xBC"; // a folder named today
+    const fs::path dir = tmp.path() / "Masaüstü"; // a folder named today
     fs::create_directories(dir);
-    const fs::path given = dir / "s\xC4\xB1nav1.dat";
+    const fs::path given = dir / "sınav1.dat";
     EXPECT_EQ(existingName(given), given) << "neither exists: the name given";
-    test::writeFile(dir / "s\xFDnav1.dat", "A\r\n");
-    EXPECT_EQ(existingName(given), dir / "s\xFDnav1.dat");
+    test::writeFile(dir / "sınav1.dat"_cp, "A\r\n");
+    EXPECT_EQ(existingName(given), dir / "sınav1.dat"_cp);
     test::writeFile(given, "");
     EXPECT_EQ(existingName(given), given) << "the name itself first";
 
     // A whole path written by an older program.
-    const fs::path oldDir = tmp.path() / "Masa\xFCst\xFC";
+    const fs::path oldDir = tmp.path() / "Masaüstü"_cp;
     fs::create_directories(oldDir);
-    test::writeFile(oldDir / "\xF6\xF0renci.dat", "");
-    EXPECT_EQ(existingName(dir / "\xC3\xB6\xC4\x9Frenci.dat"), oldDir / "\xF6\xF0renci.dat");
+    test::writeFile(oldDir / "öğrenci.dat"_cp, "");
+    EXPECT_EQ(existingName(dir / "öğrenci.dat"), oldDir / "öğrenci.dat"_cp);
 }
 
 TEST(FileNames, UpperCasedByTheProgramsRule)
 {
     EXPECT_EQ(upperNameUtf8("form1.fmt"), "FORM1.FMT");
-    EXPECT_EQ(upperNameUtf8("\xC3\xB6\xC4\x9Frenci"), "\xC3\x96\xC4\x9ERENCI");  // öğrenci -> ÖĞRENCI
-    EXPECT_EQ(upperNameUtf8("s\xC4\xB1nav"), "SINAV");                          // ı -> I
-    EXPECT_EQ(upperNameUtf8("\xC4\xB0z"), "\xC4\xB0Z");                          // İ stays
-    EXPECT_EQ(upperNameUtf8("\xE6\x97\xA5x"), "\xE6\x97\xA5X");                  // kept as it is
-    EXPECT_EQ(upperNameUtf8("a\xFF" "b"), "A\xFF" "B");                          // a broken byte is kept
+    EXPECT_EQ(upperNameUtf8("öğrenci"), "ÖĞRENCI"); // i becomes I
+    EXPECT_EQ(upperNameUtf8("sınav"), "SINAV");     // ı -> I
+    EXPECT_EQ(upperNameUtf8("İz"), "İZ");           // İ stays
+    EXPECT_EQ(upperNameUtf8("日x"), "日X");           // kept as it is
+    EXPECT_EQ(upperNameUtf8("a\xFF" "b"), "A\xFF" "B"); // a broken byte is kept
 }

@@ -1,4 +1,5 @@
 // Rules shared by several decoders, each table run against every member that has it.
+#include "common/cp1254.h"
 #include "members.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST(AlphabetPreparation, EveryMember)
         EXPECT_EQ(answer(2, "A B"), e->dash);
         // A label list: choice 4 is "Ç" in both substitutes; choice 30 tells them apart
         // where the raw form has 30 choices on the unit's axis.
-        EXPECT_EQ(answer(4, "x~y~"), "\xC7");
+        EXPECT_EQ(answer(4, "x~y~"), "Ç"_cp);
         const bool thirtyChoices = !(m.form == Form::Sr410 && std::string(m.name).find("Ts") != std::string::npos);
         if (thirtyChoices) {
             const std::string unit = m.unit(ctx, levelsWith(30, {{30, 9}}), "x~y~", "");

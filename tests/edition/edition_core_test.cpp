@@ -22,7 +22,7 @@ namespace {
 
 static_assert(kOlderEdition, "these tests run against the older edition's libraries");
 
-const std::string kWriteError = "Dosya yazma hatas\xFD";
+const std::string kWriteError = "Dosya yazma hatası"_cp;
 
 using OlderDisplay = RunFixture;
 

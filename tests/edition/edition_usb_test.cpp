@@ -20,7 +20,7 @@ namespace {
 // Four timing lines, one answer per line: A, B, C and D marked on the diagonal.
 const std::string kLayout = "04=48=5==*= =\r\n01=04=01=04=0=Y=ABCD=X=CEVAP==\r\n";
 const std::string kMarks = "9...\n.9..\n..9.\n...9\n";
-const std::string kHopperQuestion = "Tepsi Bo\xFE \rDevam edilecek mi?";
+const std::string kHopperQuestion = "Tepsi Boş \rDevam edilecek mi?"_cp;
 
 class OlderUsbRun : public ::testing::Test {
 protected:

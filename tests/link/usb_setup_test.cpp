@@ -197,7 +197,7 @@ TEST_F(SetUp, LibraryThatCannotBeLoadedIsNamedBeforeTheOpenQuestion)
         ASSERT_EQ(o.events.size(), 2u);
         EXPECT_EQ(o.events[0].kind, ScriptedOperator::Event::Kind::Message);
         const std::string head = lisan ? "The OMRAPI library could not be loaded:\r"
-                                       : "OMRAPI kitapl\xFD\xF0\xFD y\xFCklenemedi:\r";
+                                       : "OMRAPI kitaplığı yüklenemedi:\r"_cp;
         EXPECT_EQ(o.events[0].text.rfind(head, 0), 0u) << o.events[0].text;
         EXPECT_NE(o.events[0].text.find(SharedLibrary::fileName("OMRAPI")), std::string::npos);
         EXPECT_EQ(o.events[1].text, lisan ? kOpenQuestionEn : kOpenQuestionTr);

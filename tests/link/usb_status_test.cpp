@@ -32,8 +32,11 @@ TEST(UsbStatusTable, HoldsEveryCodeOnceWithItsMarks)
         EXPECT_EQ(hexText(number), e.code);
         EXPECT_EQ(findUsbStatus(number), &e);
         EXPECT_FALSE(e.english.empty());
-        // Every Turkish text is within the code page.
-        EXPECT_EQ(utf8ToCp1254(e.turkish).find('?'), std::string::npos);
+        // Every Turkish text is within the code page: the table holds them as _cp
+        // literals, which stop the build otherwise, and none is left empty or marked with
+        // the '?' of a character outside it.
+        EXPECT_FALSE(e.turkish.empty());
+        EXPECT_EQ(e.turkish.find('?'), std::string::npos);
         minor += e.minor;
         singleSided += e.singleSided;
     }

@@ -122,7 +122,7 @@ TEST(CaptureCrashSafety, ACaptureThatCannotBeWrittenIsReportedOnceAndTheRunGoesO
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=10 records=10 errors=0\n");
-        EXPECT_EQ(count(r.err, "Okuma kayd\xC4\xB1 yaz\xC4\xB1lam\xC4\xB1yor"), 1u) << r.err;
+        EXPECT_EQ(count(r.err, "Okuma kaydı yazılamıyor"), 1u) << r.err;
         std::string records;
         for (int n = 1; n <= 10; ++n) records += recordOf(n, n) + "\r\n";
         EXPECT_EQ(readFile(tmp / "EXAM.dat"), records);

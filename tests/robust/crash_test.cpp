@@ -40,7 +40,7 @@ TEST(CrashSafety, KilledRunsLeaveWholeRecordsAndTheNextRunContinues)
     auto offeredCounter = [&](int m) {
         const std::string err = readFile(tmp / "run.err");
         if (err.find("(Artan numaralar)") == std::string::npos) return; // killed before the prompt
-        EXPECT_NE(err.find("SIRA alan\xC4\xB1n\xC4\xB1 giriniz (Artan numaralar) [" + std::to_string(m + 1) + "]"),
+        EXPECT_NE(err.find("SIRA alanını giriniz (Artan numaralar) [" + std::to_string(m + 1) + "]"),
                   std::string::npos)
             << err;
     };

@@ -19,8 +19,8 @@ constexpr auto kHang = 20s;
 // reader that does not answer, with room for a loaded machine.
 constexpr double kDefinedStateSeconds = 14.0;
 
-const std::string kCut = "Okuyucunun cevab\xC4\xB1 eksik geldi.\nOptik okuyucu ayarlar\xC4\xB1n\xC4\xB1 kontrol edin";
-const std::string kGone = "Okuyucuyla ba\xC4\x9Flant\xC4\xB1 kesildi.\nOptik okuyucu ayarlar\xC4\xB1n\xC4\xB1 kontrol edin";
+const std::string kCut = "Okuyucunun cevabı eksik geldi.\nOptik okuyucu ayarlarını kontrol edin";
+const std::string kGone = "Okuyucuyla bağlantı kesildi.\nOptik okuyucu ayarlarını kontrol edin";
 
 // The serial fixture's sekonic.ini with its wait count (line 11) replaced.
 std::string serialSettings(int waitCount)
@@ -109,13 +109,13 @@ TEST(FaultyReaders, SerialSimulatorFaults)
 {
     runSerialCases({
         {"no ack", {"--no-ack"}, 1, "sheets=0 records=0 errors=0\n",
-         "Ba\xC4\x9Flant\xC4\xB1 noktas\xC4\xB1n\xC4\xB1 kontrol edin", {}},
+         "Bağlantı noktasını kontrol edin", {}},
         {"garbage, stop", {"--garbage", "2"}, 0, "sheets=1 records=1 errors=0\n",
-         "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", {1}},
+         "Lütfen bu kağıdı tekrar okutun [y/n]", {1}},
         // Going on after a garbage status: its leftover bytes are not taken for the
         // statuses of the sheets after it.
         {"garbage, go on", {"--garbage", "2"}, 0, "sheets=3 records=3 errors=0\n",
-         "L\xC3\xBCtfen bu ka\xC4\x9F\xC4\xB1" "d\xC4\xB1 tekrar okutun [y/n]", {1, 3, 4}, 4, "1\ny\nn\n"},
+         "Lütfen bu kağıdı tekrar okutun [y/n]", {1, 3, 4}, 4, "1\ny\nn\n"},
         {"cut inside a line", {"--cut", "2:5"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
         // Right after the first line's CR: two of the three windows' lines are missing.
         {"cut after a CR", {"--cut", "2:19"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
@@ -172,30 +172,30 @@ TEST(FaultyReaders, SimulatedUsbLibraryFaults)
     const std::string stars(kRecordWidth, '*');
     const UsbCase cases[] = {
         {"status of a unit, No", "sheet\nstatus 1020000\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
-         "\xC3\x96n y\xC3\xBCz: \xC5\x9E" "ebeke hatas\xC4\xB1\nDevam edilecek mi? [y/n]", {1}, "-"},
+         "Ön yüz: Şebeke hatası\nDevam edilecek mi? [y/n]", {1}, "-"},
         {"status of a unit, Yes", "sheet\nstatus 1020000\n", {}, "y\nn\n", 0, "sheets=2 records=2 errors=0\n",
-         "\xC3\x96n y\xC3\xBCz: \xC5\x9E" "ebeke hatas\xC4\xB1", {1, 3}, "-"},
+         "Ön yüz: Şebeke hatası", {1, 3}, "-"},
         {"unknown status", "sheet\nstatus DEAD\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
          "DEAD nolu hata\nDevam edilecek mi? [y/n]", {1}, "-"},
         {"unknown cause, Yes", "sheet\nstatus 1\n", {}, "y\nn\n", 0, "sheets=2 records=2 errors=0\n",
-         "Hatal\xC4\xB1 Duru\xC5\x9F (Ayr\xC4\xB1nt\xC4\xB1 bilinmiyor)", {1, 3}, "-"},
+         "Hatalı Duruş (Ayrıntı bilinmiyor)", {1, 3}, "-"},
         {"front timing marks", "sheet\nstatus 41120003\n", {}, "n\n", 0, "sheets=3 records=2 errors=1\n", "", {1, 3},
          "-"},
         // Fewer timing lines than the layout's ten: the operator's question; No ends the
         // run, Yes takes the bad-sheet path. The partial marks are never recorded.
         {"7 lines, No", "sheet\nlines 7\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
-         "Okuma \xC3\xA7izgisi say\xC4\xB1s\xC4\xB1 yanl\xC4\xB1\xC5\x9F  7 -  10\nDevam edilecek mi? [y/n]", {1}, "-"},
+         "Okuma çizgisi sayısı yanlış  7 -  10\nDevam edilecek mi? [y/n]", {1}, "-"},
         {"0 lines, Yes", "sheet\nlines 0\n", {}, "y\nn\n", 0, "sheets=3 records=2 errors=1\n",
-         "yanl\xC4\xB1\xC5\x9F  0 -  10", {1, 3}, "-"},
+         "yanlış  0 -  10", {1, 3}, "-"},
         // With a second tray the short sheet goes to the error file as error marks.
         {"7 lines, second tray", "sheet\nlines 7\n", {}, "n\n", 0, "sheets=3 records=2 errors=1\n", "", {1, 3},
          stars + "\r\n"},
         {"open fails once", "", {"OMRAPI_SIM_OPEN_FAIL=1"}, "", 0, "sheets=2 records=2 errors=0\n",
-         "L\xC3\xBCtfen Optik Okuyucunun", {1, 3}, "-"},
+         "Lütfen Optik Okuyucunun", {1, 3}, "-"},
         {"columns not set once", "", {"OMRAPI_SIM_COLUMNS_FAIL=1"}, "", 0, "sheets=2 records=2 errors=0\n",
-         "Optik Okuyucu s\xC3\xBCtun say\xC4\xB1s\xC4\xB1 ayarlanamad\xC4\xB1", {1, 3}, "-"},
+         "Optik Okuyucu sütun sayısı ayarlanamadı", {1, 3}, "-"},
         {"open never works, No", "", {"OMRAPI_SIM_OPEN_FAIL=all"}, "", 1, "sheets=0 records=0 errors=0\n",
-         "L\xC3\xBCtfen Optik Okuyucunun", {}, "-"},
+         "Lütfen Optik Okuyucunun", {}, "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

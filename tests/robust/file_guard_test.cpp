@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kInUse = "EXAM.dat dosyas\xC4\xB1 ba\xC5\x9F" "ka bir okumada kullan\xC4\xB1l\xC4\xB1yor";
+const std::string kInUse = "EXAM.dat dosyası başka bir okumada kullanılıyor";
 
 TEST(OneRunPerDataFile, ASecondProcessIsRefusedAndTheFirstKeepsEveryRecord)
 {
@@ -82,14 +82,14 @@ struct KindCase {
 
 TEST(FileKinds, FoldersAndPipesInPlaceOfTheFilesGetAMessage)
 {
-    const std::string notAFile = " bir dosya de\xC4\x9Fil (bir klas\xC3\xB6r ya da \xC3\xB6zel bir dosya)";
+    const std::string notAFile = " bir dosya değil (bir klasör ya da özel bir dosya)";
     const KindCase cases[] = {
         // Defaults, as without a settings file: "Com1", and COM1 of the program folder is
         // no port, so the run ends at once with the port message.
         {"settings file", "program/sekonic.ini", false, 1, "sheets=0 records=0 errors=0\n",
-         "Ayar dosyas\xC4\xB1 sekonic.ini" + notAFile},
+         "Ayar dosyası sekonic.ini" + notAFile},
         // The Read command finds no layout file.
-        {"layout", "program/ROBUST.fmt", false, 2, "", "Dosya bulunamad\xC4\xB1"},
+        {"layout", "program/ROBUST.fmt", false, 2, "", "Dosya bulunamadı"},
         {"data file", "EXAM.dat", false, 2, "", "EXAM.dat" + notAFile},
         {"error file", "EXAM.dat.hat", true, 2, "", "EXAM.dat.hat" + notAFile},
     };

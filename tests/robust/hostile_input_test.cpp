@@ -69,7 +69,7 @@ TEST(HostileInput, Layouts)
         counters600 += "01=01=05=10=0=D= =R=S" + std::to_string(i) + "==\r\n";
     }
     const std::string three = "sheets=3 records=3 errors=0\n";
-    const std::string timing = "yanl\xC4\xB1\xC5\x9F  10 -  0\nDevam edilecek mi? [y/n]";
+    const std::string timing = "yanlış  10 -  0\nDevam edilecek mi? [y/n]";
     const LayoutCase cases[] = {
         // Numbers beyond 16 bits are not stored: no timing lines, so the sheet's ten
         // lines are wrong and No ends the run before any record.
@@ -101,7 +101,7 @@ TEST(HostileInput, Layouts)
         {"back face only", H + "/01=10=01=04=0=D=0123456789=X=NO==\r\n", 0, three, 4, ""},
         // A layout saved as UTF-8 with its mark is refused.
         {"UTF-8 mark", "\xEF\xBB\xBF" + H + "01=10=01=04=0=D=0123456789=X=NO==\r\n", 2, "", -1,
-         "Form dosyas\xC4\xB1 UTF-8 bi\xC3\xA7iminde kaydedilmi\xC5\x9F"},
+         "Form dosyası UTF-8 biçiminde kaydedilmiş"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(HostileInput, SettingsFiles)
         // Line 1 unreadable takes a serial connection; COM1 of the program folder is no
         // port, so the run ends at once with the port message.
         {"binary", randomBytes(7, 4096), 1, "sheets=0 records=0 errors=0\n",
-         "Ba\xC4\x9Flant\xC4\xB1 noktas\xC4\xB1n\xC4\xB1 kontrol edin"},
+         "Bağlantı noktasını kontrol edin"},
         {"binary after USB", "2\r\n" + randomBytes(8, 4096), 0, three, ""},
         {"1000 lines", thousand, 0, three, ""},
         {"huge numbers", huge, 0, three, ""},
@@ -192,7 +192,7 @@ TEST(HostileInput, LayoutNamesOutsideTheProgramFolderAreMissing)
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("Dosya bulunamad\xC4\xB1."), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Dosya bulunamadı."), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(tmp / "X.dat"));
     }
     // The same through the settings' last layout (line 32) when no --layout is given.
@@ -202,7 +202,7 @@ TEST(HostileInput, LayoutNamesOutsideTheProgramFolderAreMissing)
     writeFile(tmp / "answers.txt", "n\n");
     const RunResult r = runTarvel(tmp.path(), {"--folder", "program", "--data", "X", "--answers", "answers.txt"});
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("Dosya bulunamad\xC4\xB1."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Dosya bulunamadı."), std::string::npos) << r.err;
 }
 
 } // namespace

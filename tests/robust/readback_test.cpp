@@ -12,7 +12,7 @@
 namespace tarvel::robust {
 namespace {
 
-const std::string kCutMessage = "Veri dosyas\xC4\xB1n\xC4\xB1n son sat\xC4\xB1r\xC4\xB1 eksik: ";
+const std::string kCutMessage = "Veri dosyasının son satırı eksik: ";
 
 // Lines as the read-back counts them: CR, LF and CR LF each end one; bytes after the
 // last line end make one more line.
@@ -82,7 +82,7 @@ TEST(ReadBack, DataFilesLeftByACrashOrHostileContents)
         EXPECT_NE(r.err.find("kağıt sayısı : " + std::to_string(n) + "\n"), std::string::npos);
         EXPECT_EQ(r.err.find(kCutMessage) != std::string::npos, c.cut);
         if (c.cut) {
-            EXPECT_NE(r.err.find(kCutMessage + std::to_string(n) + ". sat\xC4\xB1r\n"), std::string::npos);
+            EXPECT_NE(r.err.find(kCutMessage + std::to_string(n) + ". satır\n"), std::string::npos);
         }
         EXPECT_NE(r.err.find("(Artan numaralar) [" + std::to_string(c.counter) + "]"), std::string::npos);
         // Nothing of the old file is lost; a cut line is ended before the new record.

@@ -195,21 +195,21 @@ private:
     void checkRun()
     {
         const std::string err = readFile(m_tmp / "run.err");
-        const std::string count = "ka\xC4\x9F\xC4\xB1t say\xC4\xB1s\xC4\xB1 : ";
+        const std::string count = "kağıt sayısı : ";
         const size_t q = err.find(count);
         if (q == std::string::npos) return; // killed before the question
         EXPECT_EQ(err.compare(q + count.size(), std::to_string(m_startWhole).size() + 1,
                               std::to_string(m_startWhole) + "\n"),
                   0)
             << "counted " << err.substr(q, 40) << ", whole records " << m_startWhole;
-        const std::string tornMessage = "Veri dosyas\xC4\xB1n\xC4\xB1n son kayd\xC4\xB1 yar\xC4\xB1m kalm\xC4\xB1\xC5\x9F: " +
-                                        std::to_string(m_startWhole + 1) + ". kay\xC4\xB1t\n";
+        const std::string tornMessage = "Veri dosyasının son kaydı yarım kalmış: " +
+                                        std::to_string(m_startWhole + 1) + ". kayıt\n";
         const size_t t = err.find(tornMessage);
         EXPECT_EQ(t != std::string::npos, !m_startPending.empty()) << err.substr(0, 600);
         if (t != std::string::npos) {
             EXPECT_LT(t, q);
         }
-        EXPECT_EQ(err.find("son sat\xC4\xB1r\xC4\xB1 eksik"), std::string::npos) << "a cut line was kept";
+        EXPECT_EQ(err.find("son satırı eksik"), std::string::npos) << "a cut line was kept";
         const std::string prompt = "(Artan numaralar) [";
         if (const size_t p = err.find(prompt); p != std::string::npos) {
             EXPECT_EQ(err.compare(p + prompt.size(), std::to_string(m_startWhole + 1).size() + 1,

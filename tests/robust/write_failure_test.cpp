@@ -8,8 +8,8 @@
 namespace tarvel::robust {
 namespace {
 
-const std::string kWriteError = "Dosya yazma hatas\xC4\xB1 "; // UTF-8 on the terminal
-const std::string kEmptyHopper = "Tepsi Bo\xC5\x9F";
+const std::string kWriteError = "Dosya yazma hatası "; // UTF-8 on the terminal
+const std::string kEmptyHopper = "Tepsi Boş";
 
 struct WriteFailure : ::testing::Test {
     TempDir tmp;
@@ -48,7 +48,7 @@ TEST_F(WriteFailure, DataFileOnADeviceIsRefused)
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("EXAM.dat bir dosya de\xC4\x9Fil"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("EXAM.dat bir dosya değil"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(kWriteError), std::string::npos) << r.err;
     EXPECT_EQ(feeds(), 0u);
     EXPECT_TRUE(fs::is_symlink(tmp / "EXAM.dat"));

@@ -15,9 +15,9 @@
 namespace tarvel::test {
 namespace {
 
-const std::string kAppendQ1 = "Daha \xF6nceden okutulan ka\xF0\xFDt say\xFDs\xFD : ";
+const std::string kAppendQ1 = "Daha önceden okutulan kağıt sayısı : "_cp;
 const std::string kAppendQ2 =
-    "Bu ka\xF0\xFDtlar \xF6nceden okutulan ka\xF0\xFDtlar\xFDn \xFCzerine eklensin mi?";
+    "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
 
 class OutputFilesTest : public RunFixture {};
 
@@ -104,7 +104,7 @@ TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
     ASSERT_EQ(read(), ReadResult::RunEnded); // no sheet: the panel keeps the read-back
     EXPECT_EQ(op.questions()[0], kAppendQ1 + "3\r" + kAppendQ2);
     // the bare last line is reported as cut, then ended before anything is appended
-    EXPECT_EQ(op.messages(), std::vector<std::string>{"Veri dosyas\xFDn\xFDn son sat\xFDr\xFD eksik: 3. sat\xFDr"});
+    EXPECT_EQ(op.messages(), std::vector<std::string>{"Veri dosyasının son satırı eksik: 3. satır"_cp});
     EXPECT_EQ(readFile(data()), "0007..abc\r\n0041..Def\nXYZ\r\n");
     // the last line "XYZ" gives the R field "XYZ" -> no number -> counter 1
     EXPECT_EQ(op.events[3].defaultText, "1");
@@ -223,8 +223,8 @@ TEST_F(OutputFilesTest, DataFileThatCannotBeCreatedEndsTheProgram)
     op.chooseFile((dir / "no_such_folder" / "EXAM").string());
     EXPECT_THROW(ReadCommand(p, op, link, "L"), ProgramEnd);
     ASSERT_EQ(op.messages().size(), 1u);
-    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD 1 ", 0), 0u);
-    EXPECT_GT(op.messages()[0].size(), std::string("Dosya yazma hatas\xFD 1 ").size());
+    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatası 1 "_cp, 0), 0u);
+    EXPECT_GT(op.messages()[0].size(), std::string("Dosya yazma hatası 1 "_cp).size());
 }
 
 TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
@@ -240,7 +240,7 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         op.answer(a);
         EXPECT_THROW(read(), ProgramEnd);
         const std::string expect =
-            std::string("Dosya yazma hatas\xFD ") + (a == Answer::Yes ? "2 " : "3 ");
+            std::string("Dosya yazma hatası "_cp) + (a == Answer::Yes ? "2 " : "3 ");
         ASSERT_EQ(op.messages().size(), 1u);
         EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
         EXPECT_FALSE(holdsOpen(data()));
@@ -292,7 +292,7 @@ TEST_F(OutputFilesTest, RecordThatCannotBeWrittenEndsTheRunWithoutPartialLine)
     }
     EXPECT_EQ(r, ReadResult::RunEnded);
     ASSERT_EQ(op.messages().size(), 1u);
-    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatas\xFD ", 0), 0u);
+    EXPECT_EQ(op.messages()[0].rfind("Dosya yazma hatası "_cp, 0), 0u);
     EXPECT_EQ(readFile(data()), "0123456789\r\n" + a + "\r\n");
     EXPECT_EQ(p.state.KagitSayisi, 2);
     EXPECT_EQ(p.state.OkunanSayisi, 1);
@@ -340,12 +340,12 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
     ASSERT_EQ(read(), ReadResult::RunEnded);
 
     ASSERT_EQ(op.messages().size(), 2u);
-    EXPECT_EQ(op.messages()[0], "Hatal\xFD ka\xF0\xFDt dosyas\xFDn\xFDn son kayd\xFD yar\xFDm kalm\xFD\xFE\r"
-                                "Yar\xFDm kay\xFDt EXAM.dat.hat.torn dosyas\xFDna ayr\xFDld\xFD.\r"
-                                "Okuyucudan en son \xE7\xFDkan ka\xF0\xFD" "d\xFD yeniden okutunuz.");
-    EXPECT_EQ(op.messages()[1], "Veri dosyas\xFDn\xFDn son kayd\xFD yar\xFDm kalm\xFD\xFE: 3. kay\xFDt\r"
-                                "Yar\xFDm kay\xFDt EXAM.dat.torn dosyas\xFDna ayr\xFDld\xFD.\r"
-                                "Okuyucudan en son \xE7\xFDkan ka\xF0\xFD" "d\xFD yeniden okutunuz.");
+    EXPECT_EQ(op.messages()[0], "Hatalı kağıt dosyasının son kaydı yarım kalmış\r"
+                                "Yarım kayıt EXAM.dat.hat.torn dosyasına ayrıldı.\r"
+                                "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
+    EXPECT_EQ(op.messages()[1], "Veri dosyasının son kaydı yarım kalmış: 3. kayıt\r"
+                                "Yarım kayıt EXAM.dat.torn dosyasına ayrıldı.\r"
+                                "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
     ASSERT_EQ(op.questions().size(), 1u);
     EXPECT_EQ(op.questions()[0], kAppendQ1 + "2\r" + kAppendQ2);
     EXPECT_EQ(p.state.KagitSayisi, 3);
@@ -361,10 +361,10 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
 // does not start, the operator reads why, and nothing is written or made.
 TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
 {
-    const std::string inUse = " dosyas\xFD ba\xFEka bir okumada kullan\xFDl\xFDyor.\r"
-                              "Bir dosyaya ayn\xFD anda tek okuma yazabilir.";
-    const std::string notAFile = " bir dosya de\xF0il (bir klas\xF6r ya da \xF6zel bir dosya).\r"
-                                 "L\xFCtfen ba\xFEka bir dosya ad\xFD se\xE7iniz.";
+    const std::string inUse = " dosyası başka bir okumada kullanılıyor.\r"
+                              "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    const std::string notAFile = " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                                 "Lütfen başka bir dosya adı seçiniz."_cp;
     enum class Block { Held, Folder, Pipe };
     struct Case {
         const char* name;

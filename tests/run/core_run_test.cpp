@@ -20,7 +20,7 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
         std::string message;
     } cases[] = {
         {"NOPE", 0,
-         "Dosya bulunamad\xFD. L\xFCtfen ba\xFEka dosya ismi girin ya da yeni form haz\xFDrlay\xFDn\xFDz."},
+         "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp},
         {"NOPE", 1, "File not found. Please select another one or create a new one"},
         {"../outside", 0, ""}, // a path is treated as a missing layout
         {"sub/OK", 0, ""},
@@ -48,9 +48,9 @@ TEST_F(ReaderTest, NoDataFileChosenReturnsToIdleSilently)
     EXPECT_EQ(ReadCommand(p, op, link, "L"), ReadResult::NoDataFile);
     EXPECT_TRUE(op.messages().empty());
     EXPECT_FALSE(op.running());
-    EXPECT_EQ(op.lastFileRequest.title, "Dosya A\xE7");
+    EXPECT_EQ(op.lastFileRequest.title, "Dosya Aç"_cp);
     ASSERT_EQ(op.lastFileRequest.filters.size(), 3u);
-    EXPECT_EQ(op.lastFileRequest.filters[0].caption, "Veri Dosyalar\xFD");
+    EXPECT_EQ(op.lastFileRequest.filters[0].caption, "Veri Dosyaları"_cp);
     EXPECT_EQ(op.lastFileRequest.filters[0].patterns, "*.dat; *.txt");
     EXPECT_EQ(op.lastFileRequest.filters[2].patterns, "*.*");
     EXPECT_TRUE(link.log.empty());
@@ -176,7 +176,7 @@ TEST_F(ReaderTest, LeftoverStopRequestEndsBeforeTheFirstSheet)
 
 TEST_F(ReaderTest, StopValueFinishesTheSheetThenStops)
 {
-    layout({fieldLine(3, "\xDE", "", "", "SON")});
+    layout({fieldLine(3, "Ş"_cp, "", "", "SON")});
     op.type("son");
     sheet({{1, "ABC"}});
     sheet({{1, "SON"}});

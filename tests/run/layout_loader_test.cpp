@@ -93,8 +93,8 @@ TEST_F(LayoutLoad, WindowTextAndDecoderLetter)
         {"05=14=03=06==K2=AB=X=", "051001030403", "K", 1, "10", 3, "K"},
         {"05=14=03=06==Y9=AB=X=", "051001030410", "T", 10, "10", 10, "Y"},
         // Kind letters acting at load; only capitals count.
-        {"05=14=03=06==D=AB=\xDD" "1=", "051001030401", "M", 4, "4", 0, "D"},
-        {"05=14=03=06==Y=AB=\xDD=", "051001030401", "C", 10, "10", 0, "Y"},
+        {"05=14=03=06==D=AB=İ1="_cp, "051001030401", "M", 4, "4", 0, "D"},
+        {"05=14=03=06==Y=AB=İ="_cp, "051001030401", "C", 10, "10", 0, "Y"},
         {"05=14=03=06==D=AB=c=", "051001030401", "H", 4, "4", 0, "D"},
         {"05=14=03=06==D=AB=N=", "051001030401", "C", 4, "4", 0, "D"},
         {"05=14=03=06==D=AB=I=", "051001030401", "C", 4, "4", 0, "D"},
@@ -303,14 +303,14 @@ TEST_F(LayoutLoad, UnreadableFileIsRefused)
 TEST_F(LayoutLoad, Utf8WithoutMarkIsConverted)
 {
     // "ŞİR" as name and the dotted capital I as kind, saved by an editor as UTF-8.
-    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=\xC4\xB0=\xC5\x9E\xC4\xB0R="})),
+    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=İ=ŞİR="})),
               LoadResult::Loaded);
-    EXPECT_EQ(layout.AlanAdi[1], "\xDE\xDDR: ");
-    EXPECT_EQ(layout.AlanTuru[1], "\xDD");
+    EXPECT_EQ(layout.AlanAdi[1], "ŞİR: "_cp);
+    EXPECT_EQ(layout.AlanTuru[1], "İ"_cp);
     EXPECT_EQ(layout.Tip[1], "C");
     // Windows-1254 bytes that are no UTF-8 stay as they are.
-    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=\xDD=\xDE\xDDR="})), LoadResult::Loaded);
-    EXPECT_EQ(layout.AlanAdi[1], "\xDE\xDDR: ");
+    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=İ=ŞİR="_cp})), LoadResult::Loaded);
+    EXPECT_EQ(layout.AlanAdi[1], "ŞİR: "_cp);
 }
 
 TEST_F(LayoutLoad, HostileFilesLoadWithoutHarm)
@@ -347,7 +347,7 @@ TEST(LayoutName, PlainNamesOnly)
         bool plain;
     };
     const Case cases[] = {
-        {"SINAV", true}, {"s\xFDnav 2", true}, {"a.b", true}, {"", false}, {"../SINAV", false},
+        {"SINAV", true}, {"sınav 2"_cp, true}, {"a.b", true}, {"", false}, {"../SINAV", false},
         {"..", false}, {"a/b", false}, {"a\\b", false}, {"/etc/passwd", false}, {"C:x", false},
         {std::string("a\0b", 3), false},
     };
@@ -366,8 +366,8 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
     dir.write("form1.fmt", "");
     dir.write("Test.FMT", "");
     dir.write("Tesu.fmt", "");
-    dir.write("\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt", "");   // ÖĞRENCİ.fmt
-    dir.write("\xD6\xD0RENC\xDD" "2.fmt", "");               // ÖĞRENCİ2.fmt by an older program
+    dir.write("ÖĞRENCİ.fmt", "");
+    dir.write("ÖĞRENCİ2.fmt"_cp, "");               // by an older program
     dir.write("notes.rtf", "");
     fs::create_directory(dir.path() / "box.fmt");
     struct Case {
@@ -378,9 +378,9 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
         {"form1", "form1.fmt"},
         {"TEST", "Test.FMT"},
         {"tEsT", "Test.FMT"},
-        {"\xC3\x96\xC4\x9ERENC\xC4\xB0", "\xC3\x96\xC4\x9ERENC\xC4\xB0.fmt"},
-        {"\xC3\x96\xC4\x9ERENC\xC4\xB0" "2", "\xD6\xD0RENC\xDD" "2.fmt"},
-        {"\xC3\xB6\xC4\x9Frenci", ""}, // öğrenci: i becomes I, never İ
+        {"ÖĞRENCİ", "ÖĞRENCİ.fmt"},
+        {"ÖĞRENCİ2", "ÖĞRENCİ2.fmt"_cp},
+        {"öğrenci", ""}, // i becomes I, never İ
         {"NOTES", ""},
         {"box", ""},
         {"../form1", ""},
@@ -397,8 +397,8 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
         }
     }
     EXPECT_EQ(layoutNames(dir.path(), true),
-              (std::vector<std::string>{"FORM1", "TEST", "TESU", "\xC3\x96\xC4\x9ERENC\xC4\xB0",
-                                        "\xC3\x96\xC4\x9ERENC\xC4\xB0" "2", "NOTES"}));
+              (std::vector<std::string>{"FORM1", "TEST", "TESU", "ÖĞRENCİ",
+                                        "ÖĞRENCİ2", "NOTES"}));
 }
 
 class LayoutPreview : public ::testing::Test {

@@ -308,10 +308,10 @@ TEST_F(CycleFixture, FieldsWithoutASerialDecoderReadBlank)
 
 TEST_F(CycleFixture, LabelsAreExpanded)
 {
-    field(1, "T", 1, 2, 1, 2, "Evet~Hay\xFDr~", "X2", 2);
+    field(1, "T", 1, 2, 1, 2, "Evet~Hayır~"_cp, "X2", 2);
     answers["\x10R*\r"] = "19/29/\r";
     EXPECT_EQ(read(), SheetOutcome::Validate);
-    EXPECT_EQ(value(1), "Evet Hay\xFDr");
+    EXPECT_EQ(value(1), "Evet Hayır"_cp);
 }
 
 TEST_F(CycleFixture, DoubleSidedSheetAsksTheBackFace)

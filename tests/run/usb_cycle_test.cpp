@@ -1,3 +1,4 @@
+#include "common/cp1254.h"
 #include "common/file_names.h"
 #include "decode/decoders.h"
 #include "run/usb_cycle.h"
@@ -122,7 +123,7 @@ TEST_F(UsbCycleTest, CleanSheetsAreDecodedThenTheEmptyHopperEndsTheRun)
 
     op.answer(Answer::No);
     EXPECT_EQ(read(), SheetOutcome::EndRun);
-    EXPECT_EQ(op.questions(), std::vector<std::string>{"Tepsi Bo\xFE \rDevam edilecek mi?"});
+    EXPECT_EQ(op.questions(), std::vector<std::string>{"Tepsi Boş \rDevam edilecek mi?"_cp});
     EXPECT_EQ(closed, 1);
 
     const std::vector<std::string> expected = {
@@ -228,8 +229,8 @@ TEST_P(UsbCycleTimingLines, WrongCountFollowsTheTable)
 
     EXPECT_EQ(read(), c.outcome);
     if (c.answer) {
-        EXPECT_EQ(op.questions(), std::vector<std::string>{"Okuma \xE7izgisi say\xFDs\xFD yanl\xFD\xFE  48 -  50\r"
-                                                           "Devam edilecek mi?"});
+        EXPECT_EQ(op.questions(), std::vector<std::string>{"Okuma çizgisi sayısı yanlış  48 -  50\r"
+                                                           "Devam edilecek mi?"_cp});
     } else {
         EXPECT_TRUE(op.questions().empty());
     }
@@ -450,7 +451,7 @@ TEST_P(UsbCycleBarcode, BarcodeText)
     const BarcodeCase& c = GetParam();
     p.settings.Barkod = c.Barkod;
     const int code = addField(1, 1, 1, 1, "K", "", "A", 8);
-    const int later = addField(1, 1, 1, 2, "T", "Evet~Hay\xFDr~", "X", 1);
+    const int later = addField(1, 1, 1, 2, "T", "Evet~Hayır~"_cp, "X", 1);
     p.tables.AlanDegeri.set(code, "87654321"); // the sheet before's barcode
     std::string deck = "sheet\n";
     if (c.barcodeLine) deck += std::string("barcode ") + c.barcodeLine + "\n";
@@ -512,10 +513,10 @@ TEST_F(UsbCycleTest, BarcodeFieldsShareTheLastFetch)
 
 TEST_F(UsbCycleTest, LabelListsAreExpanded)
 {
-    const int f = addField(1, 3, 1, 2, "T", "Evet~Hay\xFDr~", "X", 3);
+    const int f = addField(1, 3, 1, 2, "T", "Evet~Hayır~"_cp, "X", 3);
     start("sheet\n" + face(12, {{1, 1}, {2, 2}}));
     EXPECT_EQ(read(), SheetOutcome::Validate);
-    EXPECT_EQ(value(f), "Evet Hay\xFDr     ");
+    EXPECT_EQ(value(f), "Evet Hayır     "_cp);
 }
 
 struct ImprintCase {
@@ -579,10 +580,10 @@ TEST_F(UsbCycleTest, ImprintedFileNameIsItsWindows1254Text)
     // one Windows-1254 byte, never a cut UTF-8 sequence.
     p.settings.YaziciKullan = 1;
     p.settings.DosyaAdiBas = 1;
-    p.state.DosyaAdi = utf8Name("/veri/\xC3\x96\xC4\x9Frenci_s\xC4\xB1nav\xC4\xB1.dat"); // Öğrenci_sınavı.dat
+    p.state.DosyaAdi = utf8Name("/veri/Öğrenci_sınavı.dat");
     start("");
     EXPECT_EQ(cycle->beforeRecord(), SheetOutcome::Validate);
-    EXPECT_EQ(cycle->lastImprint().substr(0, 13), " \xD6\xF0renci_s\xFDn ");
+    EXPECT_EQ(cycle->lastImprint().substr(0, 13), " Öğrenci_sın "_cp);
 }
 
 TEST_F(UsbCycleTest, ImprintNumbersFollowOneAnother)

@@ -161,7 +161,7 @@ TEST_F(UsbDemo, TheDeckIsReadIntoTheDataAndErrorFiles)
     // timing-line rules with a second tray.
     EXPECT_EQ(count(log, "OMR_EjectSheet 2"), 4 + 2 + 1 + 2);
     EXPECT_EQ(log.back(), "OMR_EjectSheet 2");
-    EXPECT_TRUE(err().find(tarvel::cp1254ToUtf8("Tepsi Bo\xFE ")) != std::string::npos);
+    EXPECT_TRUE(err().find("Tepsi Boş ") != std::string::npos);
 }
 
 TEST_F(UsbDemo, EnglishWithoutASecondTray)
@@ -176,8 +176,7 @@ TEST_F(UsbDemo, EnglishWithoutASecondTray)
     EXPECT_NE(e.find("Double feed error\nContinue?"), std::string::npos) << e;
     EXPECT_NE(e.find("Main body: Cover open\nContinue?"), std::string::npos) << e;
     EXPECT_NE(e.find("Sheet empty\nContinue?"), std::string::npos) << e;
-    EXPECT_NE(e.find(tarvel::cp1254ToUtf8("Okuma \xE7izgisi say\xFDs\xFD yanl\xFD\xFE  48 -  50")), std::string::npos)
-        << e;
+    EXPECT_NE(e.find("Okuma çizgisi sayısı yanlış  48 -  50"), std::string::npos) << e;
     const auto log = lines(folder / "calls.log");
     // Without a second tray the marking checks do not run: only the crumpled sheet is
     // faulty, and the faulty-sheet path ejects it to tray 2 whatever the setting.
@@ -214,8 +213,7 @@ TEST_F(UsbDemo, ImprinterAndBackUnitFromTheDeviceWord)
 TEST_F(UsbDemo, SetUpThatCannotOpenEndsTheProgram)
 {
     EXPECT_EQ(run("OMRAPI_SIM_OPEN_FAIL=all OMRAPI_SIM_COLUMNS_FAIL=all", "e\nh\n"), 1);
-    EXPECT_NE(err().find(tarvel::cp1254ToUtf8("Optik Okuyucu s\xFCtun say\xFDs\xFD ayarlanamad\xFD")),
-              std::string::npos);
+    EXPECT_NE(err().find("Optik Okuyucu sütun sayısı ayarlanamadı"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder / "EXAM.dat"));
 }
 

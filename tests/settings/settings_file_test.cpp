@@ -1,3 +1,4 @@
+#include "common/cp1254.h"
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
 #include "support/files.h"
@@ -362,9 +363,9 @@ TEST(SettingsSave, FileWrittenLoadsBackToItself)
         s.OkumaCizgisi = "3";
         s.Text11 = "x4";
         selectOption4(s, 1);
-        s.Metin = "M\xDDT\xDEN";
+        s.Metin = "MİTŞN"_cp;
         s.Text13 = "25";
-        s.Combo1 = "S\xDDNAV 1";
+        s.Combo1 = "SİNAV 1"_cp;
     }
     {
         Settings& s = variants[2];
@@ -482,8 +483,8 @@ TEST(SettingsFileKinds, FoldersAndPipesAreNeitherReadNorWritten)
             fs::create_directory(ini);
         const SettingsRead r = readSettingsFile(ini);
         EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
-        EXPECT_EQ(r.problem, "Ayar dosyas\xFD sekonic.ini bir dosya de\xF0il (bir klas\xF6r ya da \xF6zel bir dosya).\r"
-                             "Varsay\xFDlan ayarlar kullan\xFDlacak; ayarlar bu dosyaya kaydedilmeyecek.");
+        EXPECT_EQ(r.problem, "Ayar dosyası sekonic.ini bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                             "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek."_cp);
         Settings s = r.settings;
         EXPECT_FALSE(saveSettings(ini, s));
         EXPECT_EQ(fs::is_fifo(ini), pipe);
@@ -502,7 +503,7 @@ TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
     test::writeFile(ini, big);
     const SettingsRead r = readSettingsFile(ini);
     EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
-    EXPECT_EQ(r.problem.rfind("Ayar dosyas\xFD sekonic.ini \xE7ok b\xFCy\xFCk, okunmad\xFD.", 0), 0u) << r.problem;
+    EXPECT_EQ(r.problem.rfind("Ayar dosyası sekonic.ini çok büyük, okunmadı."_cp, 0), 0u) << r.problem;
     big.resize(kSettingsFileLimit);
     test::writeFile(ini, big);
     const SettingsRead atLimit = readSettingsFile(ini);

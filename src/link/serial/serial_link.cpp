@@ -1,5 +1,6 @@
 #include "link/serial/serial_link.h"
 
+#include "common/cp1254.h"
 #include "common/program_end.h"
 #include "common/textutil.h"
 
@@ -9,9 +10,9 @@ namespace tarvel {
 
 namespace {
 
-constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Alm\xFDyor. Devam Edilecek mi?";
-constexpr const char* kNoktaHatasi = "Ba\xF0lant\xFD Noktas\xFD Hatas\xFD";
-constexpr const char* kNoktayiKontrol = "Ba\xF0lant\xFD noktas\xFDn\xFD kontrol edin";
+constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Almıyor. Devam Edilecek mi?"_cp;
+constexpr const char* kNoktaHatasi = "Bağlantı Noktası Hatası"_cp;
+constexpr const char* kNoktayiKontrol = "Bağlantı noktasını kontrol edin"_cp;
 
 std::string cmd(char c, const char* rest)
 {

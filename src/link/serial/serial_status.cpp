@@ -1,5 +1,6 @@
 #include "link/serial/serial_status.h"
 
+#include "common/cp1254.h"
 #include "link/serial/serial_link.h"
 
 #include <array>
@@ -10,9 +11,9 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kSoru = "\rDevam edilecek mi?";
-constexpr std::string_view kTekrarOkut = "L\xFCtfen bu ka\xF0\xFD" "d\xFD tekrar okutun";
-constexpr std::string_view kDonanim = "Donan\xFDm hatas\xFD";
-constexpr std::string_view kCizgi = "Okuma \xE7izgisi hatas\xFD";
+constexpr std::string_view kTekrarOkut = "Lütfen bu kağıdı tekrar okutun"_cp;
+constexpr std::string_view kDonanim = "Donanım hatası"_cp;
+constexpr std::string_view kCizgi = "Okuma çizgisi hatası"_cp;
 
 struct Karakter {
     char c;
@@ -23,27 +24,27 @@ struct Karakter {
 
 // The reader's status characters (first of two: back head; second: front head).
 constexpr std::array<Karakter, 21> kKarakterler{{
-    {'1', "Ka\xF0\xFDt s\xFDk\xFD\xFEt\xFD", {}, true},          // paper jam
-    {'2', "Ka\xF0\xFDt problemi", {}, true},                      // paper problem
-    {'3', "Ka\xF0\xFDt besleme hatas\xFD", {}, true},             // feed error
-    {'4', kCizgi, {}, false},                                     // timing-mark line error
-    {'5', "Ka\xF0\xFDt bitti.", {}, true},                        // out of paper
-    {'6', "\xC7" "ift ka\xF0\xFDt ge\xE7ti", {}, false},          // double feed
-    {'@', kCizgi, {}, false},                                     // line count differs
-    {'A', "Ka\xF0\xFDt besleme zaman a\xFE\xFDm\xFD hatas\xFD", {}, false}, // feed time-out
-    {'B', "Tepsi bo\xFE", {}, true},                              // tray empty
-    {'C', "Ka\xF0\xFDt mandal\xFD hatas\xFD", {}, true},          // paper latch
-    {'D', "Kapak a\xE7\xFDk", {}, true},                          // cover open
-    {'P', "G\xF6nderilen komut hatal\xFD", {}, true},             // wrong command
-    {'Q', "\xDDleti\xFEim hatas\xFD", {}, true},                  // communication
-    {'p', kDonanim, {}, true},                                    // hardware
+    {'1', "Kağıt sıkıştı"_cp, {}, true},                  // paper jam
+    {'2', "Kağıt problemi"_cp, {}, true},                 // paper problem
+    {'3', "Kağıt besleme hatası"_cp, {}, true},           // feed error
+    {'4', kCizgi, {}, false},                             // timing-mark line error
+    {'5', "Kağıt bitti."_cp, {}, true},                   // out of paper
+    {'6', "Çift kağıt geçti"_cp, {}, false},              // double feed
+    {'@', kCizgi, {}, false},                             // line count differs
+    {'A', "Kağıt besleme zaman aşımı hatası"_cp, {}, false}, // feed time-out
+    {'B', "Tepsi boş"_cp, {}, true},                      // tray empty
+    {'C', "Kağıt mandalı hatası"_cp, {}, true},           // paper latch
+    {'D', "Kapak açık"_cp, {}, true},                     // cover open
+    {'P', "Gönderilen komut hatalı"_cp, {}, true},        // wrong command
+    {'Q', "İletişim hatası"_cp, {}, true},                // communication
+    {'p', kDonanim, {}, true},                            // hardware
     {'q', kDonanim, {}, true},
-    {'r', "Okuma g\xF6z\xFC yo\xF0unluk hatas\xFD", kDonanim, true}, // read-head density
-    {'s', "Okuma g\xF6z\xFC yo\xF0unluk hatas\xFD", kDonanim, true},
-    {'t', "Barkod donan\xFDm hatas\xFD", kDonanim, true},         // barcode hardware
-    {'u', "Barkod donan\xFDm hatas\xFD", kDonanim, true},
-    {'v', "Ana g\xF6vde donan\xFDm hatas\xFD", kDonanim, true},   // main body hardware
-    {'w', "Ana g\xF6vde s\xFCr\xFC" "c\xFC sistemi donan\xFDm hatas\xFD", kDonanim, true}, // drive
+    {'r', "Okuma gözü yoğunluk hatası"_cp, kDonanim, true}, // read-head density
+    {'s', "Okuma gözü yoğunluk hatası"_cp, kDonanim, true},
+    {'t', "Barkod donanım hatası"_cp, kDonanim, true},    // barcode hardware
+    {'u', "Barkod donanım hatası"_cp, kDonanim, true},
+    {'v', "Ana gövde donanım hatası"_cp, kDonanim, true}, // main body hardware
+    {'w', "Ana gövde sürücü sistemi donanım hatası"_cp, kDonanim, true}, // drive
 }};
 static_assert(kKarakterler.size() == 21, "1-6, @, A-D, P, Q, p-w");
 
@@ -55,20 +56,20 @@ struct Ikili {
 // Two-character statuses with a message of their own. "44" and "@@" give it only
 // without a second output tray; "99" is shown without the question line.
 constexpr std::array<Ikili, 24> kIkililer{{
-    {"11", "Ka\xF0\xFDt s\xFDk\xFD\xFEt\xFD"},
-    {"22", "Ka\xF0\xFDt problemi"},
-    {"33", "Ka\xF0\xFDt besleme hatas\xFD"},
-    {"55", "Ka\xF0\xFDt bitti."},
-    {"66", "\xC7" "ift ka\xF0\xFDt ge\xE7ti"},
-    {"AA", "Ka\xF0\xFDt besleme zaman a\xFE\xFDm\xFD hatas\xFD"},
-    {"BB", "Tepsi bo\xFE"},
-    {"CC", "Ka\xF0\xFDt mandal\xFD hatas\xFD"},
-    {"DD", "Kapak a\xE7\xFDk"},
-    {"PP", "G\xF6nderilen komut hatal\xFD"},
-    {"QQ", "\xDDleti\xFEim hatas\xFD"},
-    {"40", "Arka y\xFCz Okuma \xE7izgisi hatas\xFD"}, // back side
-    {"04", "\xD6n y\xFCz Okuma \xE7izgisi hatas\xFD"},  // front side
-    {"44", "Her iki y\xFCz Okuma \xE7izgisi hatas\xFD"}, // both sides
+    {"11", "Kağıt sıkıştı"_cp},
+    {"22", "Kağıt problemi"_cp},
+    {"33", "Kağıt besleme hatası"_cp},
+    {"55", "Kağıt bitti."_cp},
+    {"66", "Çift kağıt geçti"_cp},
+    {"AA", "Kağıt besleme zaman aşımı hatası"_cp},
+    {"BB", "Tepsi boş"_cp},
+    {"CC", "Kağıt mandalı hatası"_cp},
+    {"DD", "Kapak açık"_cp},
+    {"PP", "Gönderilen komut hatalı"_cp},
+    {"QQ", "İletişim hatası"_cp},
+    {"40", "Arka yüz Okuma çizgisi hatası"_cp}, // back side
+    {"04", "Ön yüz Okuma çizgisi hatası"_cp}, // front side
+    {"44", "Her iki yüz Okuma çizgisi hatası"_cp}, // both sides
     {"@@", kCizgi},
     {"99", kTekrarOkut},
     {"pp", kDonanim},
@@ -120,7 +121,7 @@ HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
         const std::string_view arka = durumMesaji(d[0], false);
         const std::string_view on = durumMesaji(d[1], false);
         if (!arka.empty() || !on.empty())
-            s.text = "\xD6n y\xFCz : " + std::string(on) + "\rArka y\xFCz : " + std::string(arka) +
+            s.text = "Ön yüz : "_cp + std::string(on) + "\rArka yüz : "_cp + std::string(arka) +
                      " " + s.text;
         return s;
     }

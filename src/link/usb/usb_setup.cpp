@@ -1,5 +1,6 @@
 #include "link/usb/usb_setup.h"
 
+#include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
@@ -12,8 +13,7 @@ namespace tarvel {
 
 namespace {
 
-// A message of several lines, written here in UTF-8, as the operator sees it: lines
-// joined by CR, in Windows-1254.
+// A message of several lines as the operator sees it: lines joined by CR.
 std::string messageLines(std::initializer_list<std::string_view> lines)
 {
     std::string text;
@@ -23,7 +23,7 @@ std::string messageLines(std::initializer_list<std::string_view> lines)
         text += line;
         first = false;
     }
-    return utf8ToCp1254(text);
+    return text;
 }
 
 bool english(const Settings& s) { return s.Lisan == 1; }
@@ -33,20 +33,22 @@ std::string openFailedQuestion(const Settings& s)
     if (english(s))
         return messageLines({"Please check the following", "1. OMR on? ", "2. Cables connected?",
                              "3. Appropriate mode chosen?", "", "Continue?"});
-    return messageLines({"Lütfen Optik Okuyucunun", "1. Açık ", "2. Kablolarının bağlı", "3. Uygun mod seçili",
-                         "olduğundan emin olun", "Devam Edilecek mi?"});
+    return messageLines({"Lütfen Optik Okuyucunun"_cp, "1. Açık "_cp, "2. Kablolarının bağlı"_cp,
+                         "3. Uygun mod seçili"_cp, "olduğundan emin olun"_cp, "Devam Edilecek mi?"});
 }
 
 std::string columnsFailedQuestion(const Settings& s)
 {
     if (english(s)) return messageLines({"OMR column number could not set.", "Continue?"});
-    return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı", "Devam Edilecek mi?"});
+    return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı"_cp, "Devam Edilecek mi?"});
 }
 
 std::string libraryNotLoadedMessage(const Settings& s, const std::string& why)
 {
-    if (english(s)) return messageLines({"The OMRAPI library could not be loaded:", why});
-    return messageLines({"OMRAPI kitaplığı yüklenemedi:", why});
+    // The loader's reason is read as UTF-8 and shown in Windows-1254.
+    const std::string reason = utf8ToCp1254(why);
+    if (english(s)) return messageLines({"The OMRAPI library could not be loaded:", reason});
+    return messageLines({"OMRAPI kitaplığı yüklenemedi:"_cp, reason});
 }
 
 } // namespace
