@@ -73,14 +73,12 @@ std::vector<size_t> recordOffsets(const std::string& cap)
     return at;
 }
 
-class Replay : public ::testing::Test {
+class Replay : public tarvel::test::TarvelRunTest {
 protected:
     void SetUp() override
     {
-        binDir = tarvel::test::binFolder();
-        ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
-        folder = dir / "program";
-        fs::create_directories(folder);
+        TarvelRunTest::SetUp();
+        if (HasFatalFailure()) return;
         writeFile(folder / "GOOD.fmt", kGood);
         writeFile(folder / "WRONG.fmt", kWrongAlphabet);
         writeFile(folder / "OTHER.fmt", kOtherWindow);
@@ -109,7 +107,6 @@ protected:
         writeFile(dir / "deck.txt", deck);
         return "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "' OMRAPI_SIM_INFO=" + info;
     }
-    bool haveSimulator() const { return fs::exists(binDir / "libOMRAPI.so"); }
 
     // Reads the deck with the wrong layout (capture kept), then replays the capture
     // with the good one into B, and reads the deck again with the good layout into C:
@@ -136,10 +133,6 @@ protected:
         EXPECT_FALSE(fs::exists(dir / "B.dat.cap"));
         EXPECT_EQ(readFile(dir / "A.dat.cap"), capture);
     }
-
-    tarvel::test::TempFolder tmp;
-    const fs::path& dir = tmp.path();
-    fs::path binDir, folder;
 };
 
 TEST_F(Replay, UsbCaptureReadAgainWithTheCorrectedLayout)

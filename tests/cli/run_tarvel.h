@@ -1,6 +1,7 @@
 #pragma once
 // tarvel-run started as its own process, the way the cli tests drive it.
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,5 +41,24 @@ inline RunResult runTarvel(const std::filesystem::path& dir, const std::filesyst
     r.err = readFile(err);
     return r;
 }
+
+// A test of tarvel-run: a fresh folder `dir` to run it in, holding the program folder
+// `folder`; binDir is where tarvel-run and the simulators are built.
+class TarvelRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        binDir = binFolder();
+        ASSERT_TRUE(std::filesystem::exists(binDir / "tarvel-run")) << binDir;
+        folder = dir / "program";
+        std::filesystem::create_directories(folder);
+    }
+
+    bool haveSimulator() const { return std::filesystem::exists(binDir / "libOMRAPI.so"); }
+
+    TempFolder tmp;
+    const std::filesystem::path& dir = tmp.path();
+    std::filesystem::path binDir, folder;
+};
 
 } // namespace tarvel::test

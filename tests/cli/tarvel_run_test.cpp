@@ -25,20 +25,16 @@ using tarvel::test::writeFile;
 
 using Result = tarvel::test::RunResult;
 
-class TarvelRun : public ::testing::Test {
+class TarvelRun : public tarvel::test::TarvelRunTest {
 protected:
     void SetUp() override
     {
-        binDir = tarvel::test::binFolder();
-        ASSERT_TRUE(fs::exists(binDir / "tarvel-run")) << binDir;
-        folder = dir / "program";
-        fs::create_directories(folder);
+        TarvelRunTest::SetUp();
+        if (HasFatalFailure()) return;
         // USB connection; every other line takes its default.
         writeFile(folder / "sekonic.ini", "2\r\n");
         writeFile(folder / "L.fmt", "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n");
     }
-
-    bool haveSimulator() const { return fs::exists(binDir / "libOMRAPI.so"); }
 
     // Runs tarvel-run in `dir` with the arguments (already quoted) and environment.
     Result run(const std::string& args, const std::string& env = "")
@@ -55,10 +51,6 @@ protected:
         writeFile(dir / "deck.txt", deck);
         return "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'";
     }
-
-    tarvel::test::TempFolder tmp;
-    const fs::path& dir = tmp.path();
-    fs::path binDir, folder;
 };
 
 TEST_F(TarvelRun, BadUsage)
