@@ -18,7 +18,7 @@ namespace {
 struct Sheet {
     DecodeContext ctx;
     IsaretTamponu buffer;
-    std::vector<std::string> lines;                                  // one field line per serial field
+    std::vector<std::string> lines;                                       // one field line per serial field
     std::vector<std::function<std::string(const Sheet&, size_t)>> fields; // by field number
 };
 
@@ -54,8 +54,8 @@ Sheet makeSheet()
         const auto x1 = static_cast<int16_t>(1 + (i % 10) * 5);
         const auto y1 = static_cast<int16_t>(26 + (i / 10) * 5);
         s.fields.push_back([=](const Sheet& sh, size_t) {
-            return USB_Ts_Coz(sh.ctx, sh.buffer, x1, static_cast<int16_t>(x1 + 4), y1, static_cast<int16_t>(y1 + 4),
-                              t, "ABCDE", "", 0);
+            return USB_Ts_Coz(sh.ctx, sh.buffer, x1, static_cast<int16_t>(x1 + 4), y1, static_cast<int16_t>(y1 + 4), t,
+                              "ABCDE", "", 0);
         });
     }
     for (int i = 0; i < 3; ++i) {
@@ -101,9 +101,9 @@ Sheet makeSheet()
     for (int i = 0; i < 40; ++i)
         addLine(lineOf(5, 5), [](const Sheet& sh, size_t k) { return Ts_Coz(sh.ctx, sh.lines[k], "ABCDE", "2"); });
     for (int i = 0; i < 4; ++i)
-        addLine(lineOf(1, 4), [](const Sheet& sh, size_t k) { return Kr_Coz(sh.ctx, "1", "K", sh.lines[k], "ABCD", "2"); });
-    addLine(lineOf(29, 15),
-            [](const Sheet& sh, size_t k) { return Hr_Coz(sh.ctx, "15", "H", sh.lines[k], " ", "2"); });
+        addLine(lineOf(1, 4),
+                [](const Sheet& sh, size_t k) { return Kr_Coz(sh.ctx, "1", "K", sh.lines[k], "ABCD", "2"); });
+    addLine(lineOf(29, 15), [](const Sheet& sh, size_t k) { return Hr_Coz(sh.ctx, "15", "H", sh.lines[k], " ", "2"); });
     for (int i = 0; i < 3; ++i)
         addLine(lineOf(10, 10),
                 [](const Sheet& sh, size_t k) { return Hr_Coz(sh.ctx, "10", "H", sh.lines[k], "0123456789", "2"); });

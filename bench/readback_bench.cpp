@@ -17,8 +17,7 @@ namespace {
 std::filesystem::path dataFile(int64_t records)
 {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("tarvel_readback_" + std::to_string(::getpid()) + "_" +
-                       std::to_string(records) + ".dat");
+                      ("tarvel_readback_" + std::to_string(::getpid()) + "_" + std::to_string(records) + ".dat");
     if (std::filesystem::exists(path)) return path;
     std::ofstream out(path, std::ios::binary);
     std::string line;

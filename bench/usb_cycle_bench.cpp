@@ -33,7 +33,8 @@ std::string deckText(int sheets)
     std::string text;
     for (int s = 0; s < sheets; ++s) {
         std::vector<std::string> rows(50, std::string(48, '.'));
-        for (int col = 1; col <= 8; ++col) rows[static_cast<size_t>(rng() % 10)][static_cast<size_t>(col - 1)] = level();
+        for (int col = 1; col <= 8; ++col)
+            rows[static_cast<size_t>(rng() % 10)][static_cast<size_t>(col - 1)] = level();
         for (int col = 10; col <= 21; ++col) rows[rng() % 23][static_cast<size_t>(col - 1)] = level();
         rows[11][rng() % 4] = level();
         for (int q = 0; q < 80; ++q)

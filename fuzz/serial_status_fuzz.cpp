@@ -41,7 +41,10 @@ public:
     {
         if (b == "?\r") m_waiting += "0";
         else if (b == "\x05T\r") m_waiting += "013";
-        else if (b == "\x10R*\r" || b.rfind("\x10" "ED001", 0) == 0) m_later.swap(pieces);
+        else if (b == "\x10R*\r" || b.rfind("\x10"
+                                            "ED001",
+                                            0) == 0)
+            m_later.swap(pieces);
         return true;
     }
     int inBufferCount() override { return static_cast<int>(m_waiting.size()); }

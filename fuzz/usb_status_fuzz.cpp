@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 5; i < size; ++i) op.answer(data[i] & 1 ? tarvel::Answer::Yes : tarvel::Answer::No);
 
     // No library: every call fails, so a new set-up asks its own questions.
-    static tarvel::OmrApi api(std::filesystem::path("/nonexistent-tarvel-fuzz"), tarvel::OmrApi::Search::ProgramFolderOnly);
+    static tarvel::OmrApi api(std::filesystem::path("/nonexistent-tarvel-fuzz"),
+                              tarvel::OmrApi::Search::ProgramFolderOnly);
     std::string name;
     bool back = false;
     int closed = 0;

@@ -35,10 +35,7 @@ std::string printable(char c)
 
 } // namespace
 
-int DeckSheet::frontLines() const
-{
-    return lines ? *lines : static_cast<int>(front.size());
-}
+int DeckSheet::frontLines() const { return lines ? *lines : static_cast<int>(front.size()); }
 
 uint8_t DeckSheet::level(bool backFace, int line, int column) const
 {
@@ -81,15 +78,13 @@ std::optional<Deck> parseDeck(std::string_view text, std::string* error)
             while (wordEnd < line.size() && isLowerWordChar(line[wordEnd])) ++wordEnd;
             std::string_view word = line.substr(0, wordEnd);
             std::string_view rest = line.substr(wordEnd);
-            if (!rest.empty() && !isBlank(rest.front()))
-                return fail("bad keyword \"" + std::string(line) + "\"");
+            if (!rest.empty() && !isBlank(rest.front())) return fail("bad keyword \"" + std::string(line) + "\"");
 
             if (word == "sheet") {
                 if (!trimmed(rest).empty()) return fail("\"sheet\" takes no argument");
                 deck.sheets.emplace_back();
                 backFace = false;
-            } else if (word != "status" && word != "lines" && word != "barcode" &&
-                       word != "front" && word != "back") {
+            } else if (word != "status" && word != "lines" && word != "barcode" && word != "front" && word != "back") {
                 return fail("unknown keyword \"" + std::string(word) + "\"");
             } else if (deck.sheets.empty()) {
                 return fail("\"" + std::string(word) + "\" before the first \"sheet\"");

@@ -384,8 +384,8 @@ int32_t OMRAPI_CALL OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* 
     OmrIsaretBilgisi in = info ? *info : OmrIsaretBilgisi{};
     LogLine("OMR_GetMarks")
         .number(side)
-        .raw("{" + std::to_string(in.reserved) + " " + std::to_string(in.lines) + " " +
-             std::to_string(in.columns) + "}")
+        .raw("{" + std::to_string(in.reserved) + " " + std::to_string(in.lines) + " " + std::to_string(in.columns) +
+             "}")
         .buffer(static_cast<long long>(in.lines) * kOmrColumns);
     if (!info) return 0;
     const DeckSheet* sheet = sim().inHand();

@@ -25,10 +25,7 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0; // set by SIGTERM/SIGINT; the loop then ends
 
-void onSignal(int)
-{
-    g_stop = 1;
-}
+void onSignal(int) { g_stop = 1; }
 
 const char* kUsage =
     "usage: tarvel-reader-sim --deck FILE --link PATH [--duplex] [--unprompted] [--log FILE]\n"
@@ -201,7 +198,7 @@ int main(int argc, char** argv)
     tcsetattr(slave, TCSANOW, &tio);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
 
-    struct stat st{};
+    struct stat st {};
     if (lstat(linkPath.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             std::cerr << "tarvel-reader-sim: " << linkPath << " exists and is no link\n";
@@ -210,12 +207,11 @@ int main(int argc, char** argv)
         unlink(linkPath.c_str());
     }
     if (symlink(slaveName.c_str(), linkPath.c_str()) != 0) {
-        std::cerr << "tarvel-reader-sim: cannot link " << linkPath << ": " << std::strerror(errno)
-                  << "\n";
+        std::cerr << "tarvel-reader-sim: cannot link " << linkPath << ": " << std::strerror(errno) << "\n";
         return 1;
     }
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);

@@ -17,10 +17,7 @@ bool allDigits(const std::string& s)
     return true;
 }
 
-int num(const std::string& s, size_t pos)
-{
-    return (s[pos] - '0') * 10 + (s[pos + 1] - '0');
-}
+int num(const std::string& s, size_t pos) { return (s[pos] - '0') * 10 + (s[pos + 1] - '0'); }
 
 std::vector<int> axis(int first, int span, int step)
 {
@@ -77,9 +74,8 @@ std::string sr410Reply(const DeckSheet& sheet)
 std::string controlName(unsigned char c)
 {
     static constexpr std::array<const char*, 32> names{
-        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
+        "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"};
     static_assert(names.size() == 32, "one name per control byte");
     if (c < 32) return names[c];
     if (c == 127) return "DEL";
@@ -98,8 +94,7 @@ std::string logByte(unsigned char c)
     return std::string(1, static_cast<char>(c));
 }
 
-ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs,
-                     SimTiming timing)
+ReaderSim::ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs, SimTiming timing)
     : m_deck(std::move(deck)), m_duplex(duplex), m_unprompted(unprompted), m_statusDelayMs(statusDelayMs),
       m_faults(faults), m_timing(timing)
 {
@@ -153,7 +148,8 @@ ReaderSim::Output ReaderSim::dataReply(std::string reply)
 {
     Output out{std::move(reply)};
     out.linePauseMs = m_timing.linePauseMs;
-    if (m_sheet == m_faults.cutSheet) out.bytes.resize(std::min(out.bytes.size(), static_cast<size_t>(m_faults.cutBytes)));
+    if (m_sheet == m_faults.cutSheet)
+        out.bytes.resize(std::min(out.bytes.size(), static_cast<size_t>(m_faults.cutBytes)));
     if (m_sheet == m_faults.slowSheet) out.perByteMs = m_faults.slowMs;
     if (m_sheet == m_faults.closeSheet) {
         out.bytes.resize(std::min(out.bytes.size(), static_cast<size_t>(m_faults.closeBytes)));
@@ -227,10 +223,8 @@ std::vector<ReaderSim::Output> ReaderSim::command(const std::string& c)
         out.push_back(dataReply(sheet ? sr410Reply(*sheet) : std::string()));
         nextUnprompted();
     } else if (c == std::string{DC3} + "BA05") {
-        if (sheet && sheet->barcode)
-            out.push_back({*sheet->barcode + CR});
-        else
-            out.push_back({std::string("?1") + CR});
+        if (sheet && sheet->barcode) out.push_back({*sheet->barcode + CR});
+        else out.push_back({std::string("?1") + CR});
     } else if (c == std::string{DC3} + "R05") {
         m_notes.push_back("sheet " + std::to_string(m_sheet) + " to the reject tray");
     }

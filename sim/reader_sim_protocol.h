@@ -32,13 +32,13 @@ std::string controlName(unsigned char c);
 std::string logByte(unsigned char c);
 
 struct SimFaults {
-    bool noAck = false;            // the reset gets no answer
-    int garbageSheet = 0;          // that sheet's status is answered with garbage
-    int cutSheet = 0, cutBytes = 0;       // that sheet's front data stops after n bytes
-    int slowSheet = 0, slowMs = 0;        // that sheet's front data, one byte every ms
-    int closeSheet = 0, closeBytes = 0;   // after n bytes of that sheet's front data the
-                                          // link closes
-    bool extraLine = false;               // every field-line reply has one line too many
+    bool noAck = false;                 // the reset gets no answer
+    int garbageSheet = 0;               // that sheet's status is answered with garbage
+    int cutSheet = 0, cutBytes = 0;     // that sheet's front data stops after n bytes
+    int slowSheet = 0, slowMs = 0;      // that sheet's front data, one byte every ms
+    int closeSheet = 0, closeBytes = 0; // after n bytes of that sheet's front data the
+                                        // link closes
+    bool extraLine = false;             // every field-line reply has one line too many
 };
 
 // How the reader takes its time (all 0: at once).
@@ -53,16 +53,15 @@ class ReaderSim {
 public:
     // statusDelayMs: with unprompted, how long after a sheet's data request the next
     // sheet's status follows (the reader feeding it), so that it never joins the reply.
-    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs = 0,
-              SimTiming timing = {});
+    ReaderSim(Deck deck, bool duplex, bool unprompted, SimFaults faults, int statusDelayMs = 0, SimTiming timing = {});
 
     // Windows a reader keeps from its own set-up (for makers that are sent none).
     void preloadWindow(const std::string& text);
 
     struct Output {
         std::string bytes;
-        int perByteMs = 0;  // > 0: sent one byte at a time
-        int linePauseMs = 0; // > 0: a pause after each CR
+        int perByteMs = 0;       // > 0: sent one byte at a time
+        int linePauseMs = 0;     // > 0: a pause after each CR
         bool closeAfter = false; // the link closes after these bytes
         int delayMs = 0;         // sent this long after the bytes before it
     };

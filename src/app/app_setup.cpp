@@ -13,8 +13,7 @@ namespace tarvel {
 
 void setUpApplication(QApplication& app)
 {
-    QApplication::setApplicationName(kOlderEdition ? QStringLiteral("Tarvel483D")
-                                                   : QStringLiteral("Tarvel495D"));
+    QApplication::setApplicationName(kOlderEdition ? QStringLiteral("Tarvel483D") : QStringLiteral("Tarvel495D"));
     // Fusion draws buttons, labels and frames in the colours of their palettes.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(style);
     QFont font(QStringLiteral("Liberation Sans"));

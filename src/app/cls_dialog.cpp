@@ -25,8 +25,8 @@ QStringList qtFilters(const QString& filter)
 
 } // namespace
 
-QString ClsDialog::ShowOpen(QWidget* Form_hWnd, const QString& Title, const QString& InitDir,
-                            const QString& Filter, int /*Flags*/)
+QString ClsDialog::ShowOpen(QWidget* Form_hWnd, const QString& Title, const QString& InitDir, const QString& Filter,
+                            int /*Flags*/)
 {
     QString filter = Filter;
     if (!filter.endsWith(QChar(u'\0'))) filter += QChar(u'\0');

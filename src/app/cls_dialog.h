@@ -19,8 +19,8 @@ public:
     // pairs, each item ended by a NUL character ("Veri Dosyaları\0*.dat; *.txt\0...");
     // the first pair is selected. An empty InitDir starts at FileName. Flags are passed
     // through unused: with none, names of files that do not exist yet are accepted.
-    QString ShowOpen(QWidget* Form_hWnd, const QString& Title, const QString& InitDir,
-                     const QString& Filter, int Flags);
+    QString ShowOpen(QWidget* Form_hWnd, const QString& Title, const QString& InitDir, const QString& Filter,
+                     int Flags);
 
     QString FileName() const { return m_fileName; }
     // Where the dialog opens before any name was chosen (the program folder): the

@@ -27,8 +27,7 @@ QPixmap drawLogo(int width, int height)
         p.setBrush(Qt::black);
         p.drawRect(QRectF(sheet.left() + 3, y, 6, rowStep * 0.4));
         for (int c = 0; c < 4; ++c) {
-            const QRectF bubble(sheet.left() + 16 + c * sheet.width() * 0.19, y - 1,
-                                rowStep * 0.55, rowStep * 0.55);
+            const QRectF bubble(sheet.left() + 16 + c * sheet.width() * 0.19, y - 1, rowStep * 0.55, rowStep * 0.55);
             p.setPen(QPen(QColor(0, 0, 192), 1));
             p.setBrush((c + r) % 4 == 1 ? QBrush(QColor(0, 0, 192)) : QBrush(Qt::NoBrush));
             p.drawEllipse(bubble);
@@ -40,8 +39,7 @@ QPixmap drawLogo(int width, int height)
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRectF(0, height * 0.72, width, height * 0.2), Qt::AlignCenter,
-               QStringLiteral("TARVEL"));
+    p.drawText(QRectF(0, height * 0.72, width, height * 0.2), Qt::AlignCenter, QStringLiteral("TARVEL"));
     return pixmap;
 }
 

@@ -30,16 +30,14 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tarvel optical mark reader program"));
     parser.addHelpOption();
-    const QCommandLineOption folderOption(QStringLiteral("folder"),
-                                          QStringLiteral("The program folder."),
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("The program folder."),
                                           QStringLiteral("DIR"));
     const QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window and leave."),
                                         QStringLiteral("FILE"));
     const QCommandLineOption panelShotOption(
         QStringLiteral("screenshot-settings"),
-        QStringLiteral("Save a picture of the window with the settings panel open."),
-        QStringLiteral("FILE"));
+        QStringLiteral("Save a picture of the window with the settings panel open."), QStringLiteral("FILE"));
     const QCommandLineOption replayOption(QStringLiteral("replay"),
                                           QStringLiteral("Read the sheets of a capture instead of the reader's."),
                                           QStringLiteral("FILE"));
@@ -52,21 +50,18 @@ int main(int argc, char* argv[])
     parser.addOption(panelShotOption);
     parser.process(app);
 
-    const QString folder =
-        parser.isSet(folderOption)
-            ? parser.value(folderOption)
-            : QString::fromStdU16String(
-                  tarvel::defaultProgramFolder(
-                      std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()))
-                      .u16string());
+    const QString folder = parser.isSet(folderOption)
+                               ? parser.value(folderOption)
+                               : QString::fromStdU16String(
+                                     tarvel::defaultProgramFolder(
+                                         std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()))
+                                         .u16string());
     if (!QDir(folder).exists()) {
-        std::fprintf(stderr, "%s: no such folder: %s\n",
-                     QCoreApplication::applicationName().toLocal8Bit().constData(),
+        std::fprintf(stderr, "%s: no such folder: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
                      folder.toLocal8Bit().constData());
         return 2;
     }
-    const std::filesystem::path programFolder =
-        QDir(folder).absolutePath().toStdString();
+    const std::filesystem::path programFolder = QDir(folder).absolutePath().toStdString();
 
     // The capture is named relative to the folder the program was started in; the
     // window makes the program folder current.
@@ -80,8 +75,7 @@ int main(int argc, char* argv[])
         // Let the window be shown and activated before taking the pictures.
         QTimer::singleShot(500, &window, [&] {
             bool ok = true;
-            if (parser.isSet(shotOption))
-                ok = window.grab().save(parser.value(shotOption)) && ok;
+            if (parser.isSet(shotOption)) ok = window.grab().save(parser.value(shotOption)) && ok;
             if (parser.isSet(panelShotOption)) {
                 window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
                 QCoreApplication::processEvents();

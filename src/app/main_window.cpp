@@ -86,8 +86,7 @@ void setBackground(QWidget* w, const QColor& background)
 
 } // namespace
 
-MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink,
-                       QWidget* parent)
+MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink, QWidget* parent)
     : QDialog(parent), m_makeLink(std::move(makeLink))
 {
     m_program.folder = folder;
@@ -126,15 +125,12 @@ MainWindow::~MainWindow()
     if (m_about) delete m_about.data();
 }
 
-QPushButton* MainWindow::button(const char* name) const
-{
-    return findChild<QPushButton*>(QString::fromLatin1(name));
-}
+QPushButton* MainWindow::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
 
 void MainWindow::buildControls()
 {
-    auto blueLabel = [this](const char* name, const char* text, int left, int top, int width,
-                            int height, int pixelSize) {
+    auto blueLabel = [this](const char* name, const char* text, int left, int top, int width, int height,
+                            int pixelSize) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         place(l, name, left, top, width, height);
         l->setFont(sansFont(pixelSize, true));
@@ -297,8 +293,7 @@ void MainWindow::buildControls()
     connect(button("Command13"), &QPushButton::clicked, this, [this] { languageCommand(); });
     connect(button("Command5"), &QPushButton::clicked, this, [this] { deleteLayoutCommand(); });
     connect(about, &QPushButton::clicked, this, [this] { openAboutBox(); });
-    connect(check6, &QCheckBox::toggled, this,
-            [this](bool on) { m_program.state.AlanAdlariGoster = on; });
+    connect(check6, &QCheckBox::toggled, this, [this](bool on) { m_program.state.AlanAdlariGoster = on; });
     // The preview follows every change of the list's text, typed or picked.
     connect(m_combo1, &QComboBox::editTextChanged, this, [this] { previewLayout(); });
     connect(m_combo1, &QComboBox::activated, this, [this] { previewLayout(); });
@@ -315,8 +310,7 @@ void MainWindow::loadSettingsAtStart()
     m_text13->setText(fromCp(m_program.settings.Text13));
     Marka_Ayarla();
     fillLayoutList(!kOlderEdition);
-    if (!m_program.settings.Combo1.empty())
-        m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
+    if (!m_program.settings.Combo1.empty()) m_combo1->setEditText(qtText(textName(m_program.settings.Combo1)));
     if (!read.problem.empty()) m_op->message(read.problem, Icon::Exclamation);
 }
 
@@ -357,8 +351,8 @@ void MainWindow::Marka_Ayarla()
     tarvel::Marka_Ayarla(m_program.settings);
     const QColor colour = m_program.settings.MarkaSecimi == 0 ? kSekonicBlue : kNanhaoGreen;
     setBackground(this, colour);
-    for (const char* name : {"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label5",
-                             "Label12", "Label13", "Label14", "Frame14", "Check6"})
+    for (const char* name : {"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label5", "Label12", "Label13",
+                             "Label14", "Frame14", "Check6"})
         setBackground(findChild<QWidget*>(QString::fromLatin1(name)), colour);
 }
 
@@ -488,8 +482,8 @@ void MainWindow::deleteLayoutCommand()
     if (text.isEmpty()) return;
     // Only a plain name in the program folder can be deleted.
     if (!isPlainLayoutName(qtName(text))) return;
-    const Answer answer = showMessageBox(this, m_hooks, text + QStringLiteral(".fmt isimli dosya silinecek"),
-                                         Buttons::YesNo, Icon::None);
+    const Answer answer =
+        showMessageBox(this, m_hooks, text + QStringLiteral(".fmt isimli dosya silinecek"), Buttons::YesNo, Icon::None);
     if (answer != Answer::Yes) return;
     // The file the list's name stands for, as preview and Read take it; only a file is
     // deleted, a folder that bears the name is left alone.
@@ -516,10 +510,8 @@ void MainWindow::reject()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Without title-bar buttons the window is left through exit only.
-    if (m_ended)
-        event->accept();
-    else
-        event->ignore();
+    if (m_ended) event->accept();
+    else event->ignore();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -530,8 +522,7 @@ void MainWindow::showEvent(QShowEvent* event)
     // Centred at the design size; activation then narrows it, keeping the left edge.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center().x() - twipsToPx(kDesignWidth) / 2,
-             area.center().y() - twipsToPx(kDesignHeight) / 2);
+        move(area.center().x() - twipsToPx(kDesignWidth) / 2, area.center().y() - twipsToPx(kDesignHeight) / 2);
     }
     activate();
 }
@@ -547,21 +538,17 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_combo1 || watched == m_combo1->lineEdit()) &&
-        event->type() == QEvent::KeyRelease) {
+    if ((watched == m_combo1 || watched == m_combo1->lineEdit()) && event->type() == QEvent::KeyRelease) {
         // Ctrl+4 in the layout list switches on the display of raw reader replies for
         // the rest of the program's run.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_4 && key->modifiers() == Qt::ControlModifier)
-            m_program.state.HamGoster = true;
+        if (key->key() == Qt::Key_4 && key->modifiers() == Qt::ControlModifier) m_program.state.HamGoster = true;
     } else if (watched == m_text13 && event->type() == QEvent::FocusOut) {
         // Leaving the stop-after box applies and saves the settings as OK does. Focus
         // that leaves with the window (another window activated) is not a leaving.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_ended)
-            okAction();
-    } else if (watched->objectName() == QStringLiteral("Picture4") &&
-               event->type() == QEvent::MouseButtonPress) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_ended) okAction();
+    } else if (watched->objectName() == QStringLiteral("Picture4") && event->type() == QEvent::MouseButtonPress) {
         openAboutBox();
         return true;
     }

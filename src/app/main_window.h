@@ -35,8 +35,7 @@ class MainWindow : public QDialog {
 public:
     // Start-up: the folder becomes the current folder, the counters and the stop
     // request are cleared, the settings are loaded and applied.
-    MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink,
-               QWidget* parent = nullptr);
+    MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Program& program() { return m_program; }

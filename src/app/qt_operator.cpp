@@ -47,13 +47,11 @@ std::filesystem::path qtName(const QString& text) { return utf8Name(text.toStdSt
 
 QString qtText(const std::filesystem::path& name) { return QString::fromStdString(nameUtf8(name)); }
 
-Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& text,
-                      Buttons buttons, Icon icon)
+Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& text, Buttons buttons, Icon icon)
 {
     if (hooks.messageBox) return hooks.messageBox(text, buttons, icon);
 
-    QMessageBox box(qtIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::NoButton,
-                    owner);
+    QMessageBox box(qtIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     QAbstractButton* yes = nullptr;
     QAbstractButton* no = nullptr;
@@ -79,10 +77,9 @@ Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& t
     return Answer::Cancel;
 }
 
-QtOperator::QtOperator(QWidget& window, PreviewPicture& preview, ClsDialog& dialog,
-                       const DialogHooks& hooks, std::function<void(bool)> setRunningState)
-    : m_window(window), m_preview(preview), m_dialog(dialog), m_hooks(hooks),
-      m_setRunning(std::move(setRunningState))
+QtOperator::QtOperator(QWidget& window, PreviewPicture& preview, ClsDialog& dialog, const DialogHooks& hooks,
+                       std::function<void(bool)> setRunningState)
+    : m_window(window), m_preview(preview), m_dialog(dialog), m_hooks(hooks), m_setRunning(std::move(setRunningState))
 {
 }
 
@@ -96,11 +93,9 @@ Answer QtOperator::question(const std::string& text, Buttons buttons, Icon icon)
     return showMessageBox(&m_window, m_hooks, shownText(text), buttons, icon);
 }
 
-std::string QtOperator::inputBox(const std::string& prompt, const std::string& title,
-                                 const std::string& defaultText)
+std::string QtOperator::inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
 {
-    const QString shownTitle =
-        title.empty() ? QCoreApplication::applicationName() : fromCp(title);
+    const QString shownTitle = title.empty() ? QCoreApplication::applicationName() : fromCp(title);
     std::optional<QString> answer;
     if (m_hooks.inputBox) {
         answer = m_hooks.inputBox(shownText(prompt), shownTitle, fromCp(defaultText));
@@ -139,22 +134,16 @@ void QtOperator::setText(const std::string& control, const std::string& text)
         picture->printText(shown);
         const auto* rulerLines = m_window.findChild<QCheckBox*>(QStringLiteral("Check6"));
         if (rulerLines != nullptr && rulerLines->isChecked()) picture->drawRulerLines();
-    } else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(shown);
-    else if (auto* edit = qobject_cast<QPlainTextEdit*>(w))
-        edit->setPlainText(shown);
-    else if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setText(shown);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(shown);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(shown);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(shown);
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setPlainText(shown);
+    else if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(shown);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(shown);
+    else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(shown);
 }
 
 void QtOperator::setVisible(const std::string& control, bool visible)
 {
-    if (QWidget* w = m_window.findChild<QWidget*>(QString::fromStdString(control)))
-        w->setVisible(visible);
+    if (QWidget* w = m_window.findChild<QWidget*>(QString::fromStdString(control))) w->setVisible(visible);
 }
 
 void QtOperator::setRunning(bool running)

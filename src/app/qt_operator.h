@@ -21,25 +21,22 @@ class PreviewPicture;
 struct DialogHooks {
     std::function<Answer(const QString& text, Buttons buttons, Icon icon)> messageBox;
     // The answer typed, or nothing for Cancel.
-    std::function<std::optional<QString>(const QString& prompt, const QString& title,
-                                         const QString& defaultText)>
+    std::function<std::optional<QString>(const QString& prompt, const QString& title, const QString& defaultText)>
         inputBox;
 };
 
 // A modal message box of the window: no title of its own (the program's name stands
 // there), the lines joined by CR shown as lines, Turkish button captions.
-Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& text,
-                      Buttons buttons, Icon icon);
+Answer showMessageBox(QWidget* owner, const DialogHooks& hooks, const QString& text, Buttons buttons, Icon icon);
 
 class QtOperator : public Operator {
 public:
-    QtOperator(QWidget& window, PreviewPicture& preview, ClsDialog& dialog,
-               const DialogHooks& hooks, std::function<void(bool)> setRunningState);
+    QtOperator(QWidget& window, PreviewPicture& preview, ClsDialog& dialog, const DialogHooks& hooks,
+               std::function<void(bool)> setRunningState);
 
     void message(const std::string& text, Icon icon = Icon::None) override;
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string& control, const std::string& text) override;
     void setVisible(const std::string& control, bool visible) override;

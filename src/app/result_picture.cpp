@@ -17,8 +17,7 @@ const QColor kRulerColour(0, 192, 192);
 } // namespace
 
 ResultPicture::ResultPicture(int widthTwips, int heightTwips, QWidget* parent)
-    : QWidget(parent), m_image(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel,
-                               QImage::Format_RGB32),
+    : QWidget(parent), m_image(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel, QImage::Format_RGB32),
       m_font(QStringLiteral("Liberation Mono"))
 {
     // Courier New 12 pt bold, as the result area's font.

@@ -20,8 +20,8 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <QCoreApplication>
 #include <unistd.h>
@@ -171,8 +171,7 @@ int main(int argc, char** argv)
                                              : tarvel::defaultProgramFolder(executableFolder(argv[0]));
     if (!std::filesystem::is_directory(folder, ec)) {
         const std::u8string shown = folder.u8string();
-        std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n"
-                  << kUsageText;
+        std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n" << kUsageText;
         return kUsage;
     }
     std::ifstream answersFile;
@@ -199,8 +198,7 @@ int main(int argc, char** argv)
     p.settings = std::move(settings.settings);
     // A layout name is a file name: taken as typed, like the data file; the one kept in
     // the settings file is a Windows-1254 text.
-    const std::filesystem::path layout =
-        o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
+    const std::filesystem::path layout = o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
 
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);
@@ -210,4 +208,3 @@ int main(int argc, char** argv)
     link.setCapture(!o->noCapture);
     return run(p, op, link, layout, data);
 }
-

@@ -16,13 +16,11 @@ public:
     // answers: the answers file or standard input; out: standard error. prompt: show a
     // prompt before each answer (standard input on a terminal). startFolder: the folder
     // relative data-file answers are taken in.
-    TerminalOperator(std::istream& answers, std::ostream& out, bool prompt,
-                     std::filesystem::path startFolder);
+    TerminalOperator(std::istream& answers, std::ostream& out, bool prompt, std::filesystem::path startFolder);
 
     void message(const std::string& text, Icon icon = Icon::None) override;
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string&, const std::string&) override {}
     void setVisible(const std::string&, bool) override {}

@@ -75,8 +75,7 @@ fs::path existingName(const fs::path& name)
     if (fs::exists(name, ec)) return name;
     // The file itself may be old in a folder named today, or the whole path old.
     const fs::path oldFile = cp1254Form(name.filename());
-    if (!oldFile.empty() && fs::exists(name.parent_path() / oldFile, ec))
-        return name.parent_path() / oldFile;
+    if (!oldFile.empty() && fs::exists(name.parent_path() / oldFile, ec)) return name.parent_path() / oldFile;
     const fs::path old = cp1254Form(name);
     if (!old.empty() && fs::exists(old, ec)) return old;
     return name;

@@ -54,23 +54,30 @@ Scan scanNumber(std::string_view t)
     Scan s;
     size_t i = 0;
     while (i < t.size() && isBlank(t[i])) ++i;
-    if (i + 1 < t.size() && t[i] == '&' &&
-        ((t[i + 1] & ~0x20) == 'H' || (t[i + 1] & ~0x20) == 'O'))
+    if (i + 1 < t.size() && t[i] == '&' && ((t[i + 1] & ~0x20) == 'H' || (t[i + 1] & ~0x20) == 'O'))
         return scanRadix(t, i);
     std::string digits;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
         if (t[i] == '-') digits += '-';
         ++i;
     }
-    auto skipBlanks = [&] { while (i < t.size() && isBlank(t[i])) ++i; };
+    auto skipBlanks = [&] {
+        while (i < t.size() && isBlank(t[i])) ++i;
+    };
     bool seenPoint = false;
     for (;;) {
         skipBlanks();
         if (i >= t.size()) break;
         const char c = t[i];
-        if (isDigit(c)) { digits += c; s.found = true; ++i; }
-        else if (c == '.' && !seenPoint) { digits += '.'; seenPoint = true; ++i; }
-        else break;
+        if (isDigit(c)) {
+            digits += c;
+            s.found = true;
+            ++i;
+        } else if (c == '.' && !seenPoint) {
+            digits += '.';
+            seenPoint = true;
+            ++i;
+        } else break;
     }
     if (!s.found) return Scan{};
     // An exponent only counts when digits follow it.
@@ -80,7 +87,10 @@ Scan scanNumber(std::string_view t)
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
         size_t k = j;
         while (k < t.size() && isDigit(t[k])) exp += t[k++];
-        if (k > j) { digits += exp; i = k; }
+        if (k > j) {
+            digits += exp;
+            i = k;
+        }
     }
     s.value = std::strtod(digits.c_str(), nullptr);
     s.end = i;
@@ -105,16 +115,14 @@ double roundHalfEven(double value) { return std::nearbyint(value); }
 std::optional<int16_t> toInt16(double value)
 {
     const double r = roundHalfEven(value);
-    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
-        return std::nullopt;
+    if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max())) return std::nullopt;
     return static_cast<int16_t>(r);
 }
 
 std::optional<int32_t> toInt32(double value)
 {
     const double r = roundHalfEven(value);
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) return std::nullopt;
     return static_cast<int32_t>(r);
 }
 
@@ -153,10 +161,7 @@ int16_t thresholdValue(std::string_view KoyulukEsigi)
 
 std::string decimalText(int64_t value) { return std::to_string(value); }
 
-std::string spacedNumber(int64_t value)
-{
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
+std::string spacedNumber(int64_t value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
 
 std::string settingsNumber(int64_t value) { return spacedNumber(value) + " "; }
 

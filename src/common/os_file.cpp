@@ -34,9 +34,8 @@ std::optional<FileError> writeAll(int fd, std::string_view bytes, std::optional<
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            at ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(*at + done))
-               : ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = at ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(*at + done))
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errorOf(errno);
         if (n == 0) return errorOf(EIO);
@@ -52,7 +51,7 @@ using os_file_system::notRegular;
 
 bool os_file_system::existsAsOther(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
@@ -60,8 +59,7 @@ FileError os_file_system::tooLarge() { return {FileFault::TooLarge, std::strerro
 
 std::string os_file_system::processNumber() { return std::to_string(::getpid()); }
 
-std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from,
-                                                    const std::filesystem::path& to)
+std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0) return errorOf(errno);
     return std::nullopt;
@@ -87,7 +85,7 @@ std::optional<FileError> OsFile::open(const std::filesystem::path& path, Access 
     do fd = ::open(path.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return errorOf(errno);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return notRegular();
@@ -118,14 +116,14 @@ std::optional<FileError> OsFile::tryLock()
 
 std::optional<uint64_t> OsFile::size() const
 {
-    struct stat st{};
+    struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
     return static_cast<uint64_t>(st.st_size);
 }
 
 std::optional<FileIdentity> OsFile::identity() const
 {
-    struct stat st{};
+    struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return std::nullopt;
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
@@ -180,7 +178,7 @@ std::optional<FileError> OsFile::flush()
 
 std::optional<FileError> removeRegularFile(const std::filesystem::path& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::nullopt : std::optional(errorOf(errno));
     if (!S_ISREG(st.st_mode)) return notRegular();
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errorOf(errno);

@@ -91,8 +91,7 @@ private:
 };
 
 // The whole of a regular file of at most maxBytes bytes.
-std::variant<std::string, FileError> readWholeFile(const std::filesystem::path& path,
-                                                   uint64_t maxBytes);
+std::variant<std::string, FileError> readWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
 
 // Replaces the file's contents with bytes: written beside it under a fresh name and
 // moved over it, so that a failure leaves the old file as it was. A target that exists

@@ -11,10 +11,7 @@ using namespace os_file_system;
 
 FileError os_file_system::notRegular() { return {FileFault::NotRegular, "Not a regular file"}; }
 
-OsFile::OsFile(OsFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path))
-{
-    other.m_fd = -1;
-}
+OsFile::OsFile(OsFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
 
 OsFile& OsFile::operator=(OsFile&& other) noexcept
 {

@@ -87,8 +87,7 @@ FileError os_file_system::tooLarge() { return {FileFault::TooLarge, "File too la
 
 std::string os_file_system::processNumber() { return std::to_string(GetCurrentProcessId()); }
 
-std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from,
-                                                    const std::filesystem::path& to)
+std::optional<FileError> os_file_system::renameOver(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return errorOf(GetLastError());
@@ -104,8 +103,8 @@ std::optional<FileError> OsFile::open(const std::filesystem::path& path, Access 
     const DWORD rights = access == Access::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     // A file opened to be written lets others read it but not write it: the lock of a
     // reading run. One opened to be read lets others do anything.
-    const DWORD share = access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
-                                               : FILE_SHARE_READ;
+    const DWORD share =
+        access == Access::Read ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : FILE_SHARE_READ;
     const DWORD disposition = create == Create::New         ? CREATE_NEW
                               : create == Create::IfMissing ? OPEN_ALWAYS
                                                             : OPEN_EXISTING;
@@ -150,8 +149,7 @@ std::optional<FileIdentity> OsFile::identity() const
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (m_fd < 0 || !GetFileInformationByHandle(handleOf(m_fd), &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return FileIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::variant<size_t, FileError> OsFile::readAt(uint64_t offset, char* buffer, size_t n) const

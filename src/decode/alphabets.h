@@ -16,9 +16,10 @@ inline constexpr std::string_view kDigits = "0123456789";
 
 // The substitute alphabet of label lists: its k-th character stands for the k-th
 // label. It begins with the 29 letters, so both substitutes agree on the first 29.
-inline constexpr std::string_view kChars80 = "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ"
-                                             "abcçdefgğhıijklmnoöprsştuüvyz"
-                                             "1234567890!'#+%&/()=-_"_cp;
+inline constexpr std::string_view kChars80 =
+    "ABCÇDEFGĞHIİJKLMNOÖPRSŞTUÜVYZ"
+    "abcçdefgğhıijklmnoöprsştuüvyz"
+    "1234567890!'#+%&/()=-_"_cp;
 
 static_assert(kFiveChoices.size() == 5);
 static_assert(kLetters29.size() == 29);

@@ -31,41 +31,38 @@ struct DecodeContext {
     std::string HataIsareti = "*"; // answer of a unit whose darkest level is shared
     std::string OkumaYonu;         // "T": sheets pass the reader the other way round
     // Settings.
-    int KoyulukKullan = 0;         // 1: density cap on (any other value: off)
-    int KoyulukSiniri = 0;         // the cap
-    bool CiftYuzluKagit = false;   // double-sided paper ("Evet")
+    int KoyulukKullan = 0;       // 1: density cap on (any other value: off)
+    int KoyulukSiniri = 0;       // the cap
+    bool CiftYuzluKagit = false; // double-sided paper ("Evet")
 };
 
 inline constexpr int kOutsideSteps = 64;
 inline constexpr int kMaxFieldSlots = 256;
 
 // --- USB mark buffer -------------------------------------------------------------
-std::string USB_Kutu_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                         int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                         int16_t Araligi);
-std::string USB_Kutu_CozIkili(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                              int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                              int16_t Araligi, int16_t Uzunluklar);
+std::string USB_Kutu_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                         int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
+std::string USB_Kutu_CozIkili(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                              int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi,
+                              int16_t Uzunluklar);
 std::string USB_Ts_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
                        int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
 std::string USB_Hr_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
                        int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
-std::string USB_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                             int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                             int16_t Araligi);
-std::string USB_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                             int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX);
+std::string USB_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                             int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
+std::string USB_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                             int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX);
 
 // --- SR-410 mark table -----------------------------------------------------------
 std::string SR410_Ts_Coz(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
                          int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
 std::string SR410_Hr_Coz(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
                          int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
-std::string SR410_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2,
-                               int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                               int16_t Araligi);
-std::string SR410_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2,
-                               int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX);
+std::string SR410_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
+                               int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi);
+std::string SR410_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
+                               int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX);
 
 // --- serial field line -----------------------------------------------------------
 std::string Ts_Coz(const DecodeContext& ctx, std::string_view gelen, std::string_view SIK, std::string_view Tersmi);

@@ -75,10 +75,8 @@ std::string Ts_Coz_Coklu(const DecodeContext& ctx, std::string_view gelen, std::
     std::string out;
     FieldLine(gelen).forEachGroup([&](std::string_view group) {
         FieldLine::forEachPair(group, [&](FieldLine::Pair p) {
-            if (textAbove(levelText(p.level), threshold))
-                alpha.append(out, p.position);
-            else
-                out += ' ';
+            if (textAbove(levelText(p.level), threshold)) alpha.append(out, p.position);
+            else out += ' ';
         });
     });
     if (eitherPaper(dir, "2")) reverse(out);

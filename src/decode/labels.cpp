@@ -12,8 +12,8 @@ std::string expandLabels(const DecodeContext& ctx, const std::string& value, con
     if (Harf.find('~') == std::string::npos) return value;
     std::vector<std::string> labels;
     size_t width = 0;
-    for (size_t start = 0, end; labels.size() < alphabet::kMaxLabels && (end = Harf.find('~', start)) != std::string::npos;
-         start = end + 1) {
+    for (size_t start = 0, end;
+         labels.size() < alphabet::kMaxLabels && (end = Harf.find('~', start)) != std::string::npos; start = end + 1) {
         labels.emplace_back(Harf, start, end - start);
         width = std::max(width, labels.back().size());
     }

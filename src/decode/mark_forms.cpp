@@ -7,10 +7,7 @@ void IsaretTamponu::setLineCount(int32_t lines)
     m_lines = lines < 0 ? 0 : (lines > kMaxLines ? kMaxLines : static_cast<int>(lines));
 }
 
-void IsaretTamponu::clear()
-{
-    m_bytes.fill(0);
-}
+void IsaretTamponu::clear() { m_bytes.fill(0); }
 
 void IsaretTamponu::setLevel(int x, int y, uint8_t v)
 {

@@ -121,8 +121,7 @@ public:
     template <typename F>
     static void forEachPair(std::string_view text, F&& f)
     {
-        for (size_t i = 0; i + 1 < text.size(); i += 2)
-            f(Pair{static_cast<unsigned char>(text[i]) - 48, text[i + 1]});
+        for (size_t i = 0; i + 1 < text.size(); i += 2) f(Pair{static_cast<unsigned char>(text[i]) - 48, text[i + 1]});
     }
 
     std::string_view text() const { return m_text; }

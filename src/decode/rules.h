@@ -128,10 +128,7 @@ struct Axis {
     int64_t stride = 1;
     int64_t count = 0;
 
-    Axis(int64_t p1, int64_t p2, int64_t s) : first(p1), stride(s)
-    {
-        count = p2 >= p1 ? (p2 - p1) / s + 1 : 0;
-    }
+    Axis(int64_t p1, int64_t p2, int64_t s) : first(p1), stride(s) { count = p2 >= p1 ? (p2 - p1) / s + 1 : 0; }
     int at(int64_t n) const { return static_cast<int>(first + n * stride); }
 };
 
@@ -152,8 +149,7 @@ inline int64_t floorDiv(int64_t a, int64_t b)
 // once, so a scan that walks the same axis for every line pays for it once.
 class StepPlan {
 public:
-    StepPlan(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside)
-        : m_count(axis.count), m_keep(keepOutside)
+    StepPlan(const Axis& axis, int64_t lo, int64_t hi, int64_t keepOutside) : m_count(axis.count), m_keep(keepOutside)
     {
         m_lo = std::max<int64_t>(0, -floorDiv(-(lo - axis.first), axis.stride)); // ceil
         m_hi = std::min<int64_t>(axis.count - 1, floorDiv(hi - axis.first, axis.stride));
@@ -231,10 +227,8 @@ struct SingleAnswer {
 
 inline void appendMark(std::string& out, const std::string& mark)
 {
-    if (mark.size() == 1)
-        out.push_back(mark[0]);
-    else
-        out += mark;
+    if (mark.size() == 1) out.push_back(mark[0]);
+    else out += mark;
 }
 
 // The unit's text: the blank mark, the error mark or character k of the alphabet.
@@ -407,8 +401,7 @@ std::string multiPerLine(const DecodeContext& ctx, const Form& form, int x1, int
         colPlan.run([&](int64_t ny, bool) {
             if (markedMulti(form.level(x, cols.at(ny)), t, cap, capOf))
                 alpha.append(out, y1 == y2 ? roundDivEven(s + nx, s) : 1 + ny);
-            else
-                out += ' ';
+            else out += ' ';
         });
     });
     return out;
@@ -429,10 +422,8 @@ std::string multiPerColumn(const DecodeContext& ctx, const Form& form, int x1, i
         const int y = cols.at(ny);
         out += unitStart;
         linePlan.run([&](int64_t nx, bool) {
-            if (markedMulti(form.level(lines.at(nx), y), t, cap, capOf))
-                alpha.append(out, 1 + nx);
-            else
-                out += ' ';
+            if (markedMulti(form.level(lines.at(nx), y), t, cap, capOf)) alpha.append(out, 1 + nx);
+            else out += ' ';
         });
     });
     return out;

@@ -33,9 +33,8 @@ std::string SR410_Hr_Coz(const DecodeContext& ctx, const IsaretTablosu& marks, i
     return out;
 }
 
-std::string SR410_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2,
-                               int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                               int16_t Araligi)
+std::string SR410_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
+                               int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi)
 {
     const Direction dir = direction(ctx, YonuX);
     const Alphabet alpha = prepare(Cozx, kPrep, byPaper(dir, "1", "2"));
@@ -45,8 +44,8 @@ std::string SR410_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& ma
     return out;
 }
 
-std::string SR410_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2,
-                               int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX)
+std::string SR410_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTablosu& marks, int16_t x1, int16_t x2, int16_t y1,
+                               int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX)
 {
     const Direction dir = direction(ctx, YonuX);
     const Alphabet alpha = prepare(Cozx, kPrep, byPaper(dir, "1", "2"));

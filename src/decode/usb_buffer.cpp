@@ -63,9 +63,9 @@ std::string USB_Kutu_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, i
     return out;
 }
 
-std::string USB_Kutu_CozIkili(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                              int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                              int16_t Araligi, int16_t Uzunluklar)
+std::string USB_Kutu_CozIkili(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                              int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi,
+                              int16_t Uzunluklar)
 {
     const Direction dir = direction(ctx, YonuX);
     const Alphabet alpha = prepare(Cozx, kKutuIkiliPrep, byPaper(dir, "13", "2"));
@@ -81,10 +81,8 @@ std::string USB_Kutu_CozIkili(const DecodeContext& ctx, const IsaretTamponu& mar
         scanBox(marks, x1, x2, y1, y2, step(Araligi), keepOutside, [&](int v, int64_t k) {
             if (tooLong) return;
             v = capOf(v);
-            if (v > t)
-                alpha.append(text, k);
-            else if (v == t)
-                text += ' ';
+            if (v > t) alpha.append(text, k);
+            else if (v == t) text += ' ';
             tooLong = static_cast<int64_t>(text.size()) > width;
         });
     }
@@ -125,9 +123,8 @@ std::string USB_Hr_Coz(const DecodeContext& ctx, const IsaretTamponu& marks, int
     return out;
 }
 
-std::string USB_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                             int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX,
-                             int16_t Araligi)
+std::string USB_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                             int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX, int16_t Araligi)
 {
     const Direction dir = direction(ctx, YonuX);
     const Alphabet alpha = prepare(Cozx, kCokluPrep, byPaper(dir, "1", "2"));
@@ -137,8 +134,8 @@ std::string USB_Ts_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& mark
     return out;
 }
 
-std::string USB_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2,
-                             int16_t y1, int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX)
+std::string USB_Hr_Coz_Coklu(const DecodeContext& ctx, const IsaretTamponu& marks, int16_t x1, int16_t x2, int16_t y1,
+                             int16_t y2, int16_t t, std::string_view Cozx, std::string_view YonuX)
 {
     const Direction dir = direction(ctx, YonuX);
     const Alphabet alpha = prepare(Cozx, kCokluPrep, byPaper(dir, "1", hasLabels(Cozx) ? "" : "2"));

@@ -410,7 +410,7 @@ bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
         why = errorText(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     m_size = ::fstat(::fileno(m_file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
     return start(why);
 }
@@ -469,8 +469,8 @@ std::filesystem::path nextFreeName(const std::filesystem::path& path)
 CaptureWriter::CaptureWriter() = default;
 CaptureWriter::~CaptureWriter() { close(); }
 
-std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head,
-                                               bool append, const SetAsideTail& setAside)
+std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
+                                               const SetAsideTail& setAside)
 {
     close();
     std::error_code ec;
@@ -484,7 +484,8 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         std::string why;
         if (reader.open(path, why) && reader.head() == head) {
             CaptureReader::Next n;
-            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {}
+            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {
+            }
             // A torn tail is set aside so that this run appends after whole records;
             // without the means to, the file is kept aside whole and a new one begun.
             const bool torn = n == CaptureReader::Next::Damaged;
@@ -515,13 +516,14 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
 std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
 {
     if (m_fd < 0) return errorText(EBADF);
-    struct stat st{};
+    struct stat st {};
     const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
     if (sized && beyondFileSizeLimit(static_cast<uint64_t>(st.st_size), bytes.size())) return errorText(EFBIG);
     int err = 0;
     if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
     // Never leave part of a record behind.
-    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */ }
+    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */
+    }
     return errorText(err);
 }
 

@@ -34,9 +34,14 @@ SerialExchange exchangeOf(std::string_view c)
     if (!c.empty() && c.back() == ctl::CR) c.remove_suffix(1);
     if (c == "?") return SerialExchange::Status;
     if (c == "\x05T"sv) return SerialExchange::Lines;
-    if (c == "\x10R*"sv || c.starts_with("\x10" "ED001"sv)) return SerialExchange::Front;
+    if (c == "\x10R*"sv || c.starts_with("\x10"
+                                         "ED001"sv))
+        return SerialExchange::Front;
     if (c == "/\x10R*"sv) return SerialExchange::Back;
-    if (c == "\x13" "BA05"sv) return SerialExchange::Barcode;
+    if (c ==
+        "\x13"
+        "BA05"sv)
+        return SerialExchange::Barcode;
     return SerialExchange::Other;
 }
 
@@ -78,8 +83,7 @@ void CaptureRecorder::start(const Program& p, bool append, Operator& op)
     const CaptureHead head = captureHeadOf(p, m_deviceWord, m_windows);
     m_windows.clear();
     if (!m_enabled) return;
-    if (auto err = m_writer.open(captureNameOf(p.state.DosyaAdi), head, append, setAsideTornCapture))
-        fail(op, *err);
+    if (auto err = m_writer.open(captureNameOf(p.state.DosyaAdi), head, append, setAsideTornCapture)) fail(op, *err);
 }
 
 void CaptureRecorder::sheetRead(Operator& op)

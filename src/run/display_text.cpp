@@ -62,8 +62,7 @@ std::string visibleBlanks(std::string_view text)
 std::string titleStripText(std::string_view DosyaAdi)
 {
     if (DosyaAdi.size() <= 60) return std::string(DosyaAdi);
-    return std::string(DosyaAdi.substr(0, 25)) + "..." +
-           std::string(DosyaAdi.substr(DosyaAdi.size() - 26));
+    return std::string(DosyaAdi.substr(0, 25)) + "..." + std::string(DosyaAdi.substr(DosyaAdi.size() - 26));
 }
 
 std::string lastRecordPanelText(const Layout& layout, std::string_view line)

@@ -24,10 +24,8 @@ struct PromptTexts {
 constexpr PromptTexts kPrompts[] = {
     {'D', " alanını giriniz (Sabit değer)"_cp, ". değeri giriniz (Sabit değer)"_cp},
     {'R', " alanını giriniz (Artan numaralar)"_cp, ". değeri giriniz (Artan numaralar)"_cp},
-    {'T', " alanını giriniz (Boş ise artan numaralar)"_cp,
-     ". değeri giriniz (Boş ise artan numaralar)"_cp},
-    {kKindStop, " alanını giriniz (Boş ise artan numaralar)"_cp,
-     ". değeri giriniz (Boş ise artan numaralar)"_cp},
+    {'T', " alanını giriniz (Boş ise artan numaralar)"_cp, ". değeri giriniz (Boş ise artan numaralar)"_cp},
+    {kKindStop, " alanını giriniz (Boş ise artan numaralar)"_cp, ". değeri giriniz (Boş ise artan numaralar)"_cp},
 };
 static_assert(std::size(kPrompts) == 4);
 
@@ -61,9 +59,7 @@ void DegerleriSor(Program& p, Operator& op)
         if (const PromptTexts* texts = promptFor(k)) {
             plotField(L, i, kPromptColour, op);
             const std::string& label = L.AlanEtiketi[i];
-            const std::string prompt = label == " "
-                                           ? spacedNumber(i) + texts->afterNumber
-                                           : label + texts->afterLabel;
+            const std::string prompt = label == " " ? spacedNumber(i) + texts->afterNumber : label + texts->afterLabel;
             const std::string def = k == 'R' ? p.tables.ArtanNumara[i] : std::string();
             std::string answer = op.inputBox(prompt, std::string(), def);
             switch (k) {
@@ -85,8 +81,7 @@ void SabitDegerleriYenidenSor(Program& p, Operator& op)
         if (kindLetter(L, i) != 'D') continue;
         plotField(L, i, kPromptColour, op);
         p.tables.SabitDeger.set(
-            i, op.inputBox(spacedNumber(i) + ". değeri giriniz"_cp, std::string(),
-                           p.tables.SabitDeger[i]));
+            i, op.inputBox(spacedNumber(i) + ". değeri giriniz"_cp, std::string(), p.tables.SabitDeger[i]));
     }
 }
 

@@ -25,8 +25,7 @@ std::vector<fs::path> filesOf(const fs::path& folder)
     return files;
 }
 
-void addMatching(const std::vector<fs::path>& files, std::string_view extension,
-                 std::vector<std::string>& out)
+void addMatching(const std::vector<fs::path>& files, std::string_view extension, std::vector<std::string>& out)
 {
     std::vector<std::string> found;
     for (const fs::path& file : files) {

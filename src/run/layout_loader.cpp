@@ -33,8 +33,7 @@ std::variant<std::string, FileError> readLayoutFile(const std::filesystem::path&
 
 bool isPureAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Layouts are Windows-1254. One saved by an editor as UTF-8 (without a mark) reads
@@ -91,7 +90,6 @@ std::string numberText(double n)
     return buf.data();
 }
 
-
 // The usual one to four plain digits, read directly; anything else goes through the
 // full reading rules.
 std::optional<int16_t> plainDigits(std::string_view text)
@@ -133,10 +131,7 @@ void readThreshold(std::string_view text, std::string& KoyulukEsigi)
     if (auto v = toInt32(*n)) KoyulukEsigi = hexText(*v);
 }
 
-bool hasNonBlank(std::string_view text)
-{
-    return text.find_first_not_of(' ') != std::string_view::npos;
-}
+bool hasNonBlank(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
 
 int floorDiv(int a, int b)
 {
@@ -165,10 +160,8 @@ void plotArea(const PreviewArea& a, bool mirrored, Rgb colour, Operator& op)
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
             if (mirrored)
-                op.plot(width - kTwipsPerCell * c - kMirrorMargin,
-                        height - kTwipsPerCell * r - kMirrorMargin, colour);
-            else
-                op.plot(kTwipsPerCell * c, kTwipsPerCell * r, colour);
+                op.plot(width - kTwipsPerCell * c - kMirrorMargin, height - kTwipsPerCell * r - kMirrorMargin, colour);
+            else op.plot(kTwipsPerCell * c, kTwipsPerCell * r, colour);
         }
     }
 }
@@ -294,8 +287,7 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
 
 } // namespace
 
-LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
-                    const WindowHook& window)
+LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op, const WindowHook& window)
 {
     auto bytes = readLayoutFile(fmt_dosya);
     if (auto* err = std::get_if<FileError>(&bytes)) {
@@ -342,8 +334,7 @@ LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Oper
     return LoadResult::Loaded;
 }
 
-void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout,
-               Operator& op)
+void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout, Operator& op)
 {
     op.clearPreview();
     const std::optional<std::filesystem::path> file = findLayoutFile(folder, name);

@@ -21,15 +21,13 @@ using WindowHook = std::function<void(const std::string& Win, const std::string&
 
 // Loads fmt_dosya (a path) into layout; window, when set, is called per field as the
 // serial reader needs. An empty hook sends nothing.
-LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op,
-                    const WindowHook& window);
+LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op, const WindowHook& window);
 
 // The preview of the layout named name (the layout box's text) in folder: clears the
 // picture, reads threshold and direction, fills OnizlemeAlani and draws the purple
 // points through op.plot (mirrored for "T"). The file is the one findLayoutFile gives;
 // names that are not plain file names are ignored.
-void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout,
-               Operator& op);
+void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout, Operator& op);
 
 // Plots one field's cells from OnizlemeAlani in a colour (used by prompts and
 // validation highlights).

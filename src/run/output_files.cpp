@@ -18,8 +18,7 @@ namespace tarvel {
 namespace {
 
 const char* const kAppendQuestion1 = "Daha önceden okutulan kağıt sayısı : "_cp;
-const char* const kAppendQuestion2 =
-    "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
+const char* const kAppendQuestion2 = "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
 const char* const kWriteError = "Dosya yazma hatası"_cp;
 const char* const kLastLineCut = "Veri dosyasının son satırı eksik: "_cp;
 
@@ -33,8 +32,7 @@ std::string writeErrorText(std::optional<int> which, const std::string& why)
     return text + " " + why;
 }
 
-[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which,
-                             const std::string& why)
+[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const std::string& why)
 {
     files.closeAll();
     op.message(writeErrorText(which, why));
@@ -49,8 +47,7 @@ void showErrorCounter(Operator& op, bool visible)
 
 // Makes the claimed data file and, with a second tray, the error file ready for
 // records; the error's description when one of them fails.
-std::optional<std::string> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode,
-                                     Operator& op)
+std::optional<std::string> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode, Operator& op)
 {
     std::optional<std::string> err = files.data.start(mode);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
@@ -64,18 +61,20 @@ std::string refusalText(const std::filesystem::path& file, FileFault fault)
 {
     const std::string name = nameText(file);
     if (fault == FileFault::InUse)
-        return name + " dosyası başka bir okumada kullanılıyor.\r"
-                      "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
-    return name + " bir dosya değil (bir klasör ya da özel bir dosya).\r"
-                  "Lütfen başka bir dosya adı seçiniz."_cp;
+        return name +
+               " dosyası başka bir okumada kullanılıyor.\r"
+               "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    return name +
+           " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+           "Lütfen başka bir dosya adı seçiniz."_cp;
 }
 
 // Told once the unfinished record of a killed run is set aside: which record it was
 // and which sheet to read again. `number` is the record's place in its file, when known.
 std::string tornText(bool errorFile, const std::filesystem::path& file, std::optional<int64_t> number)
 {
-    std::string text = errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"_cp
-                                 : "Veri dosyasının son kaydı yarım kalmış"_cp;
+    std::string text =
+        errorFile ? "Hatalı kağıt dosyasının son kaydı yarım kalmış"_cp : "Veri dosyasının son kaydı yarım kalmış"_cp;
     if (number) text += ": " + decimalText(*number) + ". kayıt"_cp;
     text += "\rYarım kayıt "_cp + nameText(tornPathOf(file).filename()) +
             " dosyasına ayrıldı.\rOkuyucudan en son çıkan kağıdı yeniden okutunuz."_cp;
@@ -173,21 +172,14 @@ void splitIntoFields(Program& p, std::string_view line)
         pos += w;
     }
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
-        if (kindLetter(p.layout, i) == 'R')
-            p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
+        if (kindLetter(p.layout, i) == 'R') p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
 }
 
 } // namespace
 
-bool knownValueHas(const Program& p, std::string_view value)
-{
-    return p.tables.KayitliDegerler.contains(upper(value));
-}
+bool knownValueHas(const Program& p, std::string_view value) { return p.tables.KayitliDegerler.contains(upper(value)); }
 
-void knownValueAdd(Program& p, std::string_view value)
-{
-    p.tables.KayitliDegerler.insert(upper(value));
-}
+void knownValueAdd(Program& p, std::string_view value) { p.tables.KayitliDegerler.insert(upper(value)); }
 
 size_t recordWidth(const Layout& layout, int field)
 {
@@ -232,8 +224,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         op.setText("Label14", decimalText(rb.lines));
         if (dataTorn) op.message(tornText(false, name, int64_t{rb.lines} + 1), Icon::Exclamation);
         if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". satır"_cp);
-        const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" +
-                                         kAppendQuestion2,
+        const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
                                      Buttons::YesNoCancel, Icon::Stop);
         if (a == Answer::Yes) {
             if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);

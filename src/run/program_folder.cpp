@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The demo an installed program ships: PREFIX/share/tarvel/demo beside PREFIX/bin.
-fs::path installedDemo(const fs::path& executableFolder) { return executableFolder.parent_path() / "share/tarvel/demo"; }
+fs::path installedDemo(const fs::path& executableFolder)
+{
+    return executableFolder.parent_path() / "share/tarvel/demo";
+}
 
 bool installed(const fs::path& executableFolder)
 {

@@ -20,8 +20,7 @@ namespace tarvel {
 
 namespace {
 
-const char* const kLayoutMissingTr =
-    "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp;
+const char* const kLayoutMissingTr = "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp;
 const char* const kLayoutMissingEn = "File not found. Please select another one or create a new one";
 // The Nanhao maker has no USB reading cycle; rather than write empty records without
 // end, Read refuses that combination.
@@ -68,8 +67,8 @@ SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& 
     return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
 }
 
-SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
-                  OutputFiles& files, SheetDisplay& display)
+SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle, OutputFiles& files,
+                  SheetDisplay& display)
 {
     p.state.fieldsDecoded = false;
     switch (cycle.readSheet()) {
@@ -105,18 +104,15 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     enterFolder(p);
     p.tables.ArtanNumara.fill("1");
     if (set.isSekonic()) {
-        if (set.isUsb())
-            link.USB_Hazirla();
-        else
-            link.startSerialRun();
+        if (set.isUsb()) link.USB_Hazirla();
+        else link.startSerialRun();
     }
     op.setText("Label13", titleStripText(nameText(s.DosyaAdi)));
 
     WindowHook hook;
     if (set.isSekonic() && set.isSerial())
         hook = [&link](const std::string& Win, const std::string& Tip) { link.Window(Win, Tip); };
-    if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused)
-        return ReadResult::LayoutRefused;
+    if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused) return ReadResult::LayoutRefused;
 
     if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
     link.startCapture(files.appending);
@@ -245,9 +241,8 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
     } else {
         FileChoiceRequest req;
         req.title = "Dosya Aç"_cp;
-        req.filters = {{"Veri Dosyaları"_cp, "*.dat; *.txt"},
-                       {"Metin Dosyaları"_cp, "*.txt"},
-                       {"Tüm Dosyalar"_cp, "*.*"}};
+        req.filters = {
+            {"Veri Dosyaları"_cp, "*.dat; *.txt"}, {"Metin Dosyaları"_cp, "*.txt"}, {"Tüm Dosyalar"_cp, "*.*"}};
         chosen = op.chooseDataFile(req);
     }
     if (chosen.empty()) return ReadResult::NoDataFile;

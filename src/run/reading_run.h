@@ -19,13 +19,13 @@
 namespace tarvel {
 
 enum class ReadResult {
-    LayoutMissing,  // the layout file does not exist (message shown); idle
-    NoDataFile,     // no data file chosen; idle
-    Refused,        // the settings have no reading cycle (message shown); idle
-    LayoutRefused,  // the loader refused the layout (message shown); idle
+    LayoutMissing,   // the layout file does not exist (message shown); idle
+    NoDataFile,      // no data file chosen; idle
+    Refused,         // the settings have no reading cycle (message shown); idle
+    LayoutRefused,   // the loader refused the layout (message shown); idle
     DataFileRefused, // the data or error file is not a regular file or another run
                      // holds it (message shown); nothing written; idle
-    RunEnded,       // a run took place and ended; idle
+    RunEnded,        // a run took place and ended; idle
 };
 
 // The Read command. layoutName is the layout box's text as a system name (without

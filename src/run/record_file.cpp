@@ -98,7 +98,8 @@ std::variant<uint64_t, FileError> tornLengthOf(const std::filesystem::path& file
     const std::filesystem::path tornPath = tornPathOf(file);
     OsFile torn;
     if (auto err = torn.open(tornPath, OsFile::Access::Read, OsFile::Create::No))
-        return err->fault == FileFault::Missing ? std::variant<uint64_t, FileError>(uint64_t{0}) : named(tornPath, *err);
+        return err->fault == FileFault::Missing ? std::variant<uint64_t, FileError>(uint64_t{0})
+                                                : named(tornPath, *err);
     if (auto size = torn.size()) return *size;
     return named(tornPath, {FileFault::Other, std::strerror(EIO)});
 }
@@ -124,7 +125,8 @@ std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, uint64_t wholeL
     // Nothing of a failed copy stays in NAME.torn, so that a later attempt appends the
     // tail once only.
     auto fail = [&](const std::filesystem::path& which, FileError err) {
-        if (torn.truncate(*tornBefore)) { /* the error below says what went wrong */ }
+        if (torn.truncate(*tornBefore)) { /* the error below says what went wrong */
+        }
         return named(which, std::move(err));
     };
 
@@ -199,7 +201,8 @@ std::variant<uint64_t, FileError> RecordFile::recoverTornRecord()
     }
     journal.close();
     // The note has served: left behind it could later cut what another program adds.
-    if (removeRegularFile(journalPath)) { /* start() rewrites it or says why it cannot */ }
+    if (removeRegularFile(journalPath)) { /* start() rewrites it or says why it cannot */
+    }
     return moved;
 }
 
@@ -258,7 +261,8 @@ void RecordFile::close()
     if (m_started && m_file.size() == m_end) {
         // Every record is whole: nothing for a later run to set aside.
         m_journal.close();
-        if (removeRegularFile(journalPathOf(m_path))) { /* a stale note is harmless */ }
+        if (removeRegularFile(journalPathOf(m_path))) { /* a stale note is harmless */
+        }
     }
     m_journal.close();
     m_file.close();

@@ -267,8 +267,8 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
             if (mine == kept) continue;
             op.message(text("Bu form okuma kaydındaki pencerelerle okunamaz: "_cp) +
                            decimalText(static_cast<int32_t>(k + 1)) + text(". pencere farklı."_cp) + '\r' +
-                           text("Kayıtta: "_cp) + (kept.empty() ? text("yok"_cp) : kept) + '\r' +
-                           text("Formda: "_cp) + (mine.empty() ? text("yok"_cp) : mine),
+                           text("Kayıtta: "_cp) + (kept.empty() ? text("yok"_cp) : kept) + '\r' + text("Formda: "_cp) +
+                           (mine.empty() ? text("yok"_cp) : mine),
                        Icon::Exclamation);
             return false;
         }
@@ -284,8 +284,8 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
     }
     const bool backFace = head.backUnit && head.doubleSidedSheet;
     if (layout.ArkaYuzBasi > 0 && !backFace) {
-        op.message(text("Okuma kaydında kağıtların arka yüzü yok; bu formun "_cp) +
-                       decimalText(layout.ArkaYuzBasi) + text(". alanından sonrası arka yüzde."_cp),
+        op.message(text("Okuma kaydında kağıtların arka yüzü yok; bu formun "_cp) + decimalText(layout.ArkaYuzBasi) +
+                       text(". alanından sonrası arka yüzde."_cp),
                    Icon::Exclamation);
         return false;
     }

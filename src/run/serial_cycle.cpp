@@ -36,17 +36,11 @@ std::string directionDigit(const Layout& l, int i)
     return t.size() >= 2 ? t.substr(1, 1) : std::string();
 }
 
-int lineCount(const std::string& text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR));
-}
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR)); }
 
 } // namespace
 
-SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link)
-    : SerialCycle(p, op, link, Options{})
-{
-}
+SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link) : SerialCycle(p, op, link, Options{}) {}
 
 SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link, Options options)
     : m_p(p), m_op(op), m_link(link), m_options(std::move(options))
@@ -224,10 +218,8 @@ SheetOutcome SerialCycle::readSheet()
         return endRun(kEksikCevap);
 
     // The fields.
-    if (sr410)
-        decodeMarkTable(reply);
-    else
-        decodeFieldLines(reply);
+    if (sr410) decodeMarkTable(reply);
+    else decodeFieldLines(reply);
     return SheetOutcome::Validate;
 }
 
@@ -252,16 +244,11 @@ void SerialCycle::decodeFieldLines(std::string reply)
         const std::string& harf = l.Harf[i];
 
         std::string value;
-        if (tip == "T")
-            value = Ts_Coz(ctx, gelen, harf, Tersmi);
-        else if (tip == "H")
-            value = Hr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
-        else if (tip == "K")
-            value = Kr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
-        else if (tip == "C")
-            value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
-        else
-            value = unmarkedFieldValue(l, i); // "M" has no field-line decoder
+        if (tip == "T") value = Ts_Coz(ctx, gelen, harf, Tersmi);
+        else if (tip == "H") value = Hr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "K") value = Kr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "C") value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
+        else value = unmarkedFieldValue(l, i); // "M" has no field-line decoder
         if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) value = *preset;
         m_p.tables.AlanDegeri.set(i, value);
         expandFieldLabels(m_p, ctx, i);
@@ -288,12 +275,11 @@ void SerialCycle::decodeMarkTable(const std::string& reply)
             else if (tip == "H")
                 value = SR410_Hr_Coz(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
             else if (tip == "C")
-                value = SR410_Ts_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX,
-                                           l.Araligi[i]);
+                value =
+                    SR410_Ts_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
             else if (tip == "M")
                 value = SR410_Hr_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX);
-            else
-                value = unmarkedFieldValue(l, i); // "K" has no SR-410 decoder
+            else value = unmarkedFieldValue(l, i); // "K" has no SR-410 decoder
         }
         m_p.tables.AlanDegeri.set(i, value);
     }

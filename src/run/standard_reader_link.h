@@ -6,8 +6,8 @@
 // and before any end of the program leaves it; the close-files callbacks of the USB
 // status messages and of the serial link therefore have nothing left to do here.
 #include "common/operator.h"
-#include "link/serial/system_serial_port.h"
 #include "link/serial/serial_link.h"
+#include "link/serial/system_serial_port.h"
 #include "link/usb/omrapi.h"
 #include "run/capture_link.h"
 #include "run/program.h"

@@ -91,8 +91,7 @@ SheetOutcome UsbCycle::readSheet()
         return SheetOutcome::Faulty;
     }
     if (status != 0) {
-        const int answer =
-            USB_Hata(status, m_api, set, m_op, s.MakineAdi, s.ArkaSensorVar, m_options.closeRunFiles);
+        const int answer = USB_Hata(status, m_api, set, m_op, s.MakineAdi, s.ArkaSensorVar, m_options.closeRunFiles);
         if (answer == kNextSheet) {
             eject();
             return SheetOutcome::NextSheet;
@@ -142,10 +141,8 @@ SheetOutcome UsbCycle::readSheet()
                 // read, so its fields hold nothing rather than the last sheet's.
                 if (auto preset = presetFieldValue(p, i, PresetKinds::FixedConstant))
                     p.tables.AlanDegeri.set(i, *preset);
-                else if (backRead)
-                    decodeField(i, true);
-                else
-                    p.tables.AlanDegeri.set(i, std::string());
+                else if (backRead) decodeField(i, true);
+                else p.tables.AlanDegeri.set(i, std::string());
             }
         }
     }
@@ -208,12 +205,8 @@ void UsbCycle::decodeField(int i, bool backFace)
             value = USB_Kutu_Coz(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]);
         }
         break;
-    case 'T':
-        value = USB_Ts_Coz(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]);
-        break;
-    case 'H':
-        value = USB_Hr_Coz(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]);
-        break;
+    case 'T': value = USB_Ts_Coz(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]); break;
+    case 'H': value = USB_Hr_Coz(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]); break;
     case 'C':
         value = USB_Ts_Coz_Coklu(ctx, m_marks, L.x1[i], L.x2[i], L.y1[i], L.y2[i], t, harf, yx, L.Araligi[i]);
         break;

@@ -32,10 +32,7 @@ const char* const kConfirmP =
 int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // An empty mark is never found, so a layout without one marks nothing.
-bool holds(const std::string& v, const std::string& mark)
-{
-    return !mark.empty() && v.find(mark) != std::string::npos;
-}
+bool holds(const std::string& v, const std::string& mark) { return !mark.empty() && v.find(mark) != std::string::npos; }
 
 int numberOf(const std::string& text)
 {
@@ -48,8 +45,7 @@ int numberOf(const std::string& text)
 // label, any other field its own width.
 int labelWidth(const Layout& L, int i)
 {
-    return L.Harf[i].find('~') != std::string::npos ? numberOf(L.EnUzunParca[i])
-                                                     : fieldWidth(L, i);
+    return L.Harf[i].find('~') != std::string::npos ? numberOf(L.EnUzunParca[i]) : fieldWidth(L, i);
 }
 
 enum class LoopEnd { Correct, Faulty };
@@ -67,8 +63,7 @@ LoopEnd faultyQuestionLoop(const Program& p, Operator& op, int i, const std::str
     }
 }
 
-void typedCorrection(const Program& p, Operator& op, int i, std::string& v,
-                     const std::string& text, int width)
+void typedCorrection(const Program& p, Operator& op, int i, std::string& v, const std::string& text, int width)
 {
     v = fitTypedValue(op.inputBox(kPleaseType + text, kTitle, v), width);
     plotField(p.layout, i, kPurple, op);
@@ -135,8 +130,8 @@ SheetEnd askAboutFaultyMarks(FieldCheck& f)
     const Layout& L = f.p.layout;
     const auto& values = f.p.tables.AlanDegeri;
     const bool exempt = values[344] == "E" && f.i % 8 == 0 && f.i >= 24 && f.i <= 336;
-    const bool multiple = (f.kind == 'Y' || f.kind == 'W' || f.kind == 'G' || f.kind == 'A') &&
-                          holds(f.v, L.HataIsareti);
+    const bool multiple =
+        (f.kind == 'Y' || f.kind == 'W' || f.kind == 'G' || f.kind == 'A') && holds(f.v, L.HataIsareti);
     if (exempt || (f.kind != kKindCedilla && !multiple)) return std::nullopt;
     std::string text = faceLabel(L, f.i);
     if (f.kind == kKindCedilla)
@@ -170,8 +165,7 @@ SheetEnd checkBounds(FieldCheck& f)
         const auto lo = wholeNumber(L.AltSinir[f.i]);
         const auto hi = wholeNumber(L.UstSinir[f.i]);
         if (lo && hi && n >= *lo && n <= *hi) return std::nullopt;
-        if (f.op.question(kRangeQuestion, Buttons::YesNo) != Answer::Yes)
-            return SheetVerdict::Dropped;
+        if (f.op.question(kRangeQuestion, Buttons::YesNo) != Answer::Yes) return SheetVerdict::Dropped;
         f.v = fitTypedValue(f.op.inputBox(kPleaseType, kTitle, f.v), fieldWidth(L, f.i));
     }
 }
@@ -180,8 +174,7 @@ SheetEnd checkBounds(FieldCheck& f)
 SheetEnd askAboutBlanks(FieldCheck& f)
 {
     const Layout& L = f.p.layout;
-    if ((f.kind != 'A' && f.kind != 'G' && f.kind != 'W') || !holds(f.v, L.BosIsareti))
-        return std::nullopt;
+    if ((f.kind != 'A' && f.kind != 'G' && f.kind != 'W') || !holds(f.v, L.BosIsareti)) return std::nullopt;
     const std::string text = faceLabel(L, f.i);
     if (faultyQuestionLoop(f.p, f.op, f.i, text) == LoopEnd::Faulty) return faulty(f.p);
     typedCorrection(f.p, f.op, f.i, f.v, text, labelWidth(L, f.i));
@@ -229,8 +222,7 @@ void fillBlankCounter(FieldCheck& f)
 // Kind "Ş" holding its stop value asks the run to stop after this sheet.
 void noteStopValue(FieldCheck& f)
 {
-    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i]))
-        f.p.state.DurIstegi = 1;
+    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i])) f.p.state.DurIstegi = 1;
 }
 
 // With a second output tray, marking faults of these kinds send the sheet to the error
@@ -242,8 +234,7 @@ void markTrayFaults(FieldCheck& f)
     const int g = f.group;
     const bool flag = g >= 0 && g <= 90 && f.p.state.GrupBayraklari[static_cast<size_t>(g)];
     const char k = f.kind;
-    if ((k == 'A' || k == 'U' || k == 'Q' || k == 'Z') && holds(f.v, L.HataIsareti))
-        markFailed(f.p, f.i);
+    if ((k == 'A' || k == 'U' || k == 'Q' || k == 'Z') && holds(f.v, L.HataIsareti)) markFailed(f.p, f.i);
     if (k == 'U' && holds(f.v, L.BosIsareti)) markFailed(f.p, f.i);
     if (k == 'V' && flag) {
         if (holds(f.v, L.BosIsareti)) markFailed(f.p, f.i);
@@ -324,8 +315,7 @@ SheetVerdict validateSheet(Program& p, Operator& op)
     const bool tray = p.settings.CiftCikisTepsisi == 1;
 
     for (int i = 1; i <= p.layout.AlanSayisi; ++i) {
-        FieldCheck f{p, op, i, kindLetter(p.layout, i), fieldGroup(p.layout, i),
-                     p.tables.AlanDegeri.at(i)};
+        FieldCheck f{p, op, i, kindLetter(p.layout, i), fieldGroup(p.layout, i), p.tables.AlanDegeri.at(i)};
         convertNumbers(f);
         noteGroupMark(f);
         if (const auto end = askAboutFaultyMarks(f)) return *end;

@@ -40,10 +40,7 @@ const CaptionRow* findRow(std::string_view control)
     return nullptr;
 }
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void setCaption(QWidget& root, std::string_view control, std::string_view text)
 {
@@ -54,12 +51,9 @@ void setCaption(QWidget& root, std::string_view control, std::string_view text)
     }
     auto* w = root.findChild<QWidget*>(toQString(control));
     if (w == nullptr) return;
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(caption);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(caption);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(caption);
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
+    else if (auto* group = qobject_cast<QGroupBox*>(w)) group->setTitle(caption);
+    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(caption);
 }
 
 } // namespace
@@ -81,14 +75,12 @@ std::string_view designCaption(std::string_view control)
 void Lisan_Uygula(QWidget& root, int lisan)
 {
     if (lisan != 0 && lisan != 1) return;
-    for (const CaptionRow& row : kCaptions)
-        setCaption(root, row.control, caption(row.control, lisan));
+    for (const CaptionRow& row : kCaptions) setCaption(root, row.control, caption(row.control, lisan));
 }
 
 void applyDesignCaptions(QWidget& root)
 {
-    for (const CaptionRow& row : kCaptions)
-        setCaption(root, row.control, designCaption(row.control));
+    for (const CaptionRow& row : kCaptions) setCaption(root, row.control, designCaption(row.control));
 }
 
 } // namespace tarvel

@@ -19,7 +19,7 @@ struct PanelState {
     // "Okuma Sürati", "Çift Çıkış Tepsisi", "Çift Yüzlü Makine", "Elle Besleme Optik
     // Okuyucu", "Koyuluk Ayarı", "Barkod", "Printer" and "SR 410".
     bool sekonicGroups = true;
-    bool hataDurumunda = true;  // "Hata Durumunda": a Sekonic group the machine rule also shows
+    bool hataDurumunda = true;   // "Hata Durumunda": a Sekonic group the machine rule also shows
     bool ciftYuzluKagit = false; // "Çift Yüzlü Kağıt"
     // "Yıldız Ayarı", "Gecici.txt", "Okuma Hızı" and "13 cm mesafe".
     bool nanhaoGroups = false;
@@ -44,39 +44,39 @@ struct Settings {
     std::string BeklemeSuresi = "00"; // line 7 mirror, two digits at least
     int Check1 = 0;                   // line 8
     int KoyulukKullan = 0;
-    std::string Text3;                // line 9
+    std::string Text3; // line 9
     int KoyulukSiniri = 0;
-    int Check2 = 0;                   // line 10 box "Dursun"
+    int Check2 = 0; // line 10 box "Dursun"
     int HatadaDur = 0;
-    int BeklemeSayisi = 1000;         // line 11
-    int Barkod = 0;                   // line 12 (Check3)
-    int Check4 = 0;                   // line 13 box
+    int BeklemeSayisi = 1000; // line 11
+    int Barkod = 0;           // line 12 (Check3)
+    int Check4 = 0;           // line 13 box
     int YaziciKullan = 0;
-    std::string Text5;                // line 14
+    std::string Text5; // line 14
     int YaziciPozisyon = 0;
-    int SiraNo = 0;                   // line 15 Check5(0)
-    int Okundu = 0;                   // line 16 Check5(1)
-    int TarihSaat = 0;                // line 17 Check5(2)
-    int MarkaSecimi = 0;              // line 18: 0 "Sekonic", 1 "Nanhao"
+    int SiraNo = 0;      // line 15 Check5(0)
+    int Okundu = 0;      // line 16 Check5(1)
+    int TarihSaat = 0;   // line 17 Check5(2)
+    int MarkaSecimi = 0; // line 18: 0 "Sekonic", 1 "Nanhao"
     std::string OkuyucuMarka = "Sekonic";
-    int SR410 = 0;                    // line 19 (Check7)
-    std::string YildizAyari = "02";   // line 20 (Combo3); empty when no entry is selected
-    int GeciciDiger = 0;              // line 21 (Check8)
-    int Option3 = 1;                  // line 22 selection: 0 "Hızlı", 1 "Normal"
-    int OkumaHizi = 1;                // line 22 mirror, as read (set again at OK)
-    std::string OkumaCizgisi = "28";  // line 23 (Text9), two characters when written
-    int AyirmaKullan = 0;             // line 24 (Check9)
-    std::string Ayirici;              // line 25 (Text10), the separator
-    std::string Text11 = "1";         // line 26: port number box
+    int SR410 = 0;                   // line 19 (Check7)
+    std::string YildizAyari = "02";  // line 20 (Combo3); empty when no entry is selected
+    int GeciciDiger = 0;             // line 21 (Check8)
+    int Option3 = 1;                 // line 22 selection: 0 "Hızlı", 1 "Normal"
+    int OkumaHizi = 1;               // line 22 mirror, as read (set again at OK)
+    std::string OkumaCizgisi = "28"; // line 23 (Text9), two characters when written
+    int AyirmaKullan = 0;            // line 24 (Check9)
+    std::string Ayirici;             // line 25 (Text10), the separator
+    std::string Text11 = "1";        // line 26: port number box
     int PortNo = 1;
-    int Option4 = 0;                  // line 27 selection: 0 "Türkçe", 1 "English", -1 none
-    int Lisan = 0;                    // line 27 mirror: 0 Türkçe, 1 English
-    int Okunmadi = 0;                 // line 28 Check5(3)
-    int DosyaAdiBas = 0;              // line 29 Check5(4)
-    std::string Metin;                // line 30 (Text12)
-    std::string Text13 = "0";         // line 31: stop-after box
+    int Option4 = 0;          // line 27 selection: 0 "Türkçe", 1 "English", -1 none
+    int Lisan = 0;            // line 27 mirror: 0 Türkçe, 1 English
+    int Okunmadi = 0;         // line 28 Check5(3)
+    int DosyaAdiBas = 0;      // line 29 Check5(4)
+    std::string Metin;        // line 30 (Text12)
+    std::string Text13 = "0"; // line 31: stop-after box
     int DurSayisi = 0;
-    std::string Combo1;               // line 32: last layout name
+    std::string Combo1; // line 32: last layout name
 
     // Derived.
     bool CiftYuzlu = false; // lines 4 and 5 both 1

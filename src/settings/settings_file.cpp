@@ -130,8 +130,8 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     setBox(s.TarihSaat, numberOf(next(""))); // line 17
     // Line 18: the maker rule (Nanhao shows its groups and selects "USB").
     if (int n = numberOf(next("")); n == 0 || n == 1) selectOption2(s, 9 - n);
-    setBox(s.SR410, numberOf(next(""))); // line 19
-    selectCombo3(s, next("02"));          // line 20
+    setBox(s.SR410, numberOf(next("")));             // line 19
+    selectCombo3(s, next("02"));                     // line 20
     s.GeciciDiger = numberOf(next("")) >= 1 ? 1 : 0; // line 21
     {
         const int n = numberOf(next("1")); // line 22
@@ -158,8 +158,8 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     }
     setBox(s.Okunmadi, numberOf(next("")));    // line 28
     setBox(s.DosyaAdiBas, numberOf(next(""))); // line 29
-    s.Metin = next("");                         // line 30
-    s.Text13 = next("0");                       // line 31
+    s.Metin = next("");                        // line 30
+    s.Text13 = next("0");                      // line 31
     if (auto n = wholeInt16(s.Text13)) s.DurSayisi = *n;
     s.Combo1 = next(""); // line 32
 
@@ -189,14 +189,20 @@ std::string settingsText(Settings& s)
 {
     std::string out;
     out.reserve(512);
-    auto number = [&](int64_t n) { out += settingsNumber(n); out += "\r\n"; };
-    auto text = [&](std::string_view t) { out += oneLine(t); out += "\r\n"; };
+    auto number = [&](int64_t n) {
+        out += settingsNumber(n);
+        out += "\r\n";
+    };
+    auto text = [&](std::string_view t) {
+        out += oneLine(t);
+        out += "\r\n";
+    };
 
     number(s.Baglanti >= 0 && s.Baglanti <= 2 ? s.Baglanti : 3); // 1
-    number(s.OkumaSurati);                                        // 2
-    number(s.CiftCikisTepsisi);                                   // 3
-    number(s.CiftYuzluMakine);                                    // 4
-    if (s.CiftYuzluMakine != 1) s.CiftYuzluKagit = 0;              // 5: no paper side without the machine
+    number(s.OkumaSurati);                                       // 2
+    number(s.CiftCikisTepsisi);                                  // 3
+    number(s.CiftYuzluMakine);                                   // 4
+    if (s.CiftYuzluMakine != 1) s.CiftYuzluKagit = 0;            // 5: no paper side without the machine
     s.CiftYuzlu = s.CiftYuzluMakine == 1 && s.CiftYuzluKagit == 1;
     number(s.CiftYuzluKagit);
     s.DosyaUzantisi = s.Text1; // 6
@@ -209,19 +215,19 @@ std::string settingsText(Settings& s)
     text(s.Text3);
     s.HatadaDur = s.Check2; // 10
     number(s.Check2);
-    number(s.BeklemeSayisi); // 11
-    number(s.Barkod);        // 12
+    number(s.BeklemeSayisi);   // 11
+    number(s.Barkod);          // 12
     s.YaziciKullan = s.Check4; // 13
     number(s.Check4);
     s.YaziciPozisyon = numberOf(s.Text5); // 14
     text(s.Text5);
-    number(s.SiraNo);      // 15
-    number(s.Okundu);      // 16
-    number(s.TarihSaat);   // 17
-    number(s.MarkaSecimi); // 18
-    number(s.SR410);       // 19
-    text(s.YildizAyari);   // 20
-    number(s.GeciciDiger); // 21
+    number(s.SiraNo);                                              // 15
+    number(s.Okundu);                                              // 16
+    number(s.TarihSaat);                                           // 17
+    number(s.MarkaSecimi);                                         // 18
+    number(s.SR410);                                               // 19
+    text(s.YildizAyari);                                           // 20
+    number(s.GeciciDiger);                                         // 21
     if (s.Option3 == 0 || s.Option3 == 1) s.OkumaHizi = s.Option3; // 22
     number(s.OkumaHizi);
     {
@@ -229,15 +235,15 @@ std::string settingsText(Settings& s)
         t.resize(2, ' ');
         text(t);
     }
-    number(s.AyirmaKullan); // 24
-    text(s.Ayirici);        // 25
+    number(s.AyirmaKullan);                           // 24
+    text(s.Ayirici);                                  // 25
     if (auto n = wholeInt16(s.Text11)) s.PortNo = *n; // 26
     text(s.Text11);
     s.Lisan = s.Option4 == 1 ? 1 : 0; // 27
     number(s.Lisan);
-    number(s.Okunmadi);    // 28
-    number(s.DosyaAdiBas); // 29
-    text(s.Metin);         // 30
+    number(s.Okunmadi);                                  // 28
+    number(s.DosyaAdiBas);                               // 29
+    text(s.Metin);                                       // 30
     if (auto n = wholeInt16(s.Text13)) s.DurSayisi = *n; // 31
     text(s.Text13);
     text(s.Combo1); // 32

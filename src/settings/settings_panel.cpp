@@ -20,10 +20,7 @@ namespace {
 class LengthValidator : public QValidator {
 public:
     LengthValidator(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= m_limit ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int&) const override { return input.size() <= m_limit ? Acceptable : Invalid; }
 
 private:
     int m_limit;
@@ -142,8 +139,7 @@ W* SettingsPanel::add(W* widget, const char* name, int left, int top, int width,
     return widget;
 }
 
-QGroupBox* SettingsPanel::group(const char* name, const char* title, int left, int top,
-                                int width, int height)
+QGroupBox* SettingsPanel::group(const char* name, const char* title, int left, int top, int width, int height)
 {
     auto* g = add(new QGroupBox(QString::fromUtf8(title), this), name, left, top, width, height);
     // A size smaller than the panel's own caption, so the captions fit their frames.
@@ -152,9 +148,8 @@ QGroupBox* SettingsPanel::group(const char* name, const char* title, int left, i
     return g;
 }
 
-QRadioButton* SettingsPanel::option(QButtonGroup* members, int id, QGroupBox* frame,
-                                    const char* name, const char* caption, int left, int top,
-                                    int width)
+QRadioButton* SettingsPanel::option(QButtonGroup* members, int id, QGroupBox* frame, const char* name,
+                                    const char* caption, int left, int top, int width)
 {
     auto* b = add(new QRadioButton(QString::fromUtf8(caption), frame), name, left, top, width, 255);
     b->setFont(panelFont(11, false));
@@ -162,24 +157,22 @@ QRadioButton* SettingsPanel::option(QButtonGroup* members, int id, QGroupBox* fr
     return b;
 }
 
-QCheckBox* SettingsPanel::check(QWidget* frame, const char* name, const char* caption, int left,
-                                int top, int width)
+QCheckBox* SettingsPanel::check(QWidget* frame, const char* name, const char* caption, int left, int top, int width)
 {
     auto* b = add(new QCheckBox(QString::fromUtf8(caption), frame), name, left, top, width, 255);
     b->setFont(panelFont(11, false));
     return b;
 }
 
-LimitedLineEdit* SettingsPanel::edit(QWidget* frame, const char* name, int limit, int left,
-                                     int top, int width)
+LimitedLineEdit* SettingsPanel::edit(QWidget* frame, const char* name, int limit, int left, int top, int width)
 {
     auto* e = add(new LimitedLineEdit(limit, frame), name, left, top, width, 300);
     e->setFont(panelFont(11, false));
     return e;
 }
 
-QLabel* SettingsPanel::label(QWidget* frame, const char* name, const char* caption, int left,
-                             int top, int width, int height)
+QLabel* SettingsPanel::label(QWidget* frame, const char* name, const char* caption, int left, int top, int width,
+                             int height)
 {
     auto* l = add(new QLabel(QString::fromUtf8(caption), frame), name, left, top, width, height);
     l->setFont(panelFont(11, false));
@@ -187,8 +180,7 @@ QLabel* SettingsPanel::label(QWidget* frame, const char* name, const char* capti
     return l;
 }
 
-SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
-    : QGroupBox(parent), m_s(settings)
+SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent) : QGroupBox(parent), m_s(settings)
 {
     setObjectName(QStringLiteral("Frame4"));
     setTitle(QStringLiteral("Ayarlar"));
@@ -257,8 +249,7 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
     g = group("Frame17", "Yıldız Ayarı", 10920, 360, 1455, 1335);
     auto* stars = add(new QComboBox(g), "Combo3", 120, 360, 1095, 315);
     stars->setFont(panelFont(11, false));
-    for (const char* entry : {"01", "02", "03", "04", "05", "06"})
-        stars->addItem(QString::fromLatin1(entry));
+    for (const char* entry : {"01", "02", "03", "04", "05", "06"}) stars->addItem(QString::fromLatin1(entry));
 
     g = group("Frame18", "Gecici.txt", 10920, 360, 1455, 1335);
     check(g, "Check8", "Diğerini kullan", 120, 360, 1215);
@@ -317,8 +308,8 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
     // What the operator does goes into the record through the rules, then the record
     // is shown again, so the rules' effects on other controls appear at once.
     for (const CheckControl& c : kChecks) {
-        QObject::connect(findChild<QCheckBox*>(QString::fromLatin1(c.name)), &QCheckBox::clicked,
-                         this, [this, &c](bool on) {
+        QObject::connect(findChild<QCheckBox*>(QString::fromLatin1(c.name)), &QCheckBox::clicked, this,
+                         [this, &c](bool on) {
                              const int value = on ? 1 : 0;
                              if (!c.rule) {
                                  m_s.*c.field = value;
@@ -329,8 +320,8 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
                          });
     }
     for (const TextControl& t : kTexts) {
-        QObject::connect(findChild<QLineEdit*>(QString::fromLatin1(t.name)), &QLineEdit::textEdited,
-                         this, [this, &t](const QString& text) {
+        QObject::connect(findChild<QLineEdit*>(QString::fromLatin1(t.name)), &QLineEdit::textEdited, this,
+                         [this, &t](const QString& text) {
                              if (!t.rule) {
                                  m_s.*t.field = toCp(text);
                                  return;
@@ -348,8 +339,7 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent)
     setVisible(false);
 }
 
-QButtonGroup* SettingsPanel::options(void (*rule)(Settings&, int member),
-                                     int (*shown)(const Settings&))
+QButtonGroup* SettingsPanel::options(void (*rule)(Settings&, int member), int (*shown)(const Settings&))
 {
     auto* members = new QButtonGroup(this);
     QObject::connect(members, &QButtonGroup::idClicked, this, [this, rule](int member) {

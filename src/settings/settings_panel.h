@@ -58,16 +58,13 @@ public:
 private:
     template <typename W>
     W* add(W* widget, const char* name, int left, int top, int width, int height);
-    QGroupBox* group(const char* name, const char* title, int left, int top, int width,
-                     int height);
-    QRadioButton* option(QButtonGroup* members, int id, QGroupBox* frame, const char* name,
-                         const char* caption, int left, int top, int width);
-    QCheckBox* check(QWidget* frame, const char* name, const char* caption, int left, int top,
-                     int width);
-    LimitedLineEdit* edit(QWidget* frame, const char* name, int limit, int left, int top,
-                          int width);
-    QLabel* label(QWidget* frame, const char* name, const char* caption, int left, int top,
-                  int width, int height = 255);
+    QGroupBox* group(const char* name, const char* title, int left, int top, int width, int height);
+    QRadioButton* option(QButtonGroup* members, int id, QGroupBox* frame, const char* name, const char* caption,
+                         int left, int top, int width);
+    QCheckBox* check(QWidget* frame, const char* name, const char* caption, int left, int top, int width);
+    LimitedLineEdit* edit(QWidget* frame, const char* name, int limit, int left, int top, int width);
+    QLabel* label(QWidget* frame, const char* name, const char* caption, int left, int top, int width,
+                  int height = 255);
 
     // A new exclusive group of options: a click runs the rule with the member's id;
     // refresh() selects the member that shown() gives for the record.
@@ -83,11 +80,11 @@ private:
     QButtonGroup* m_connection = nullptr; // Option1: ids 0..3
     // The members of Option2 lie in five frames, each its own exclusive group; ids
     // are the member numbers.
-    QButtonGroup* m_maker = nullptr;   // 9 "Sekonic", 8 "Nanhao"
-    QButtonGroup* m_speed = nullptr;   // 0 "38400", 1 "19200"
-    QButtonGroup* m_tray = nullptr;    // 3 "Yok", 2 "Var"
-    QButtonGroup* m_machine = nullptr; // 5 "Hayır", 4 "Evet"
-    QButtonGroup* m_paper = nullptr;   // 7 "Hayır", 6 "Evet"
+    QButtonGroup* m_maker = nullptr;       // 9 "Sekonic", 8 "Nanhao"
+    QButtonGroup* m_speed = nullptr;       // 0 "38400", 1 "19200"
+    QButtonGroup* m_tray = nullptr;        // 3 "Yok", 2 "Var"
+    QButtonGroup* m_machine = nullptr;     // 5 "Hayır", 4 "Evet"
+    QButtonGroup* m_paper = nullptr;       // 7 "Hayır", 6 "Evet"
     QButtonGroup* m_nanhaoSpeed = nullptr; // Option3(0) id 0 "Hızlı", Option3(1) id 1
     QButtonGroup* m_language = nullptr;    // Option4(0) id 0, Option4(1) id 1
     std::vector<OptionGroup> m_options;    // the groups above, in the order made

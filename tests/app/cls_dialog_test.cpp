@@ -38,9 +38,9 @@ TEST(ClsDialog, TitleFiltersAndTheLastNameRemembered)
 
     EXPECT_EQ(dialog.ShowOpen(nullptr, "Dosya Aç", "", readFilter(), 0), first);
     EXPECT_EQ(seenTitle, "Dosya Aç");
-    EXPECT_EQ(seenFilters, (QStringList{QString::fromUtf8("Veri Dosyaları (*.dat *.txt)"),
-                                        QString::fromUtf8("Metin Dosyaları (*.txt)"),
-                                        QString::fromUtf8("Tüm Dosyalar (*.*)")}));
+    EXPECT_EQ(seenFilters,
+              (QStringList{QString::fromUtf8("Veri Dosyaları (*.dat *.txt)"),
+                           QString::fromUtf8("Metin Dosyaları (*.txt)"), QString::fromUtf8("Tüm Dosyalar (*.*)")}));
     EXPECT_EQ(seenSelected, seenFilters.value(0));
     EXPECT_EQ(dialog.FileName(), first);
 

@@ -22,8 +22,9 @@ protected:
         ASSERT_NE(source, nullptr);
         const std::filesystem::path demo = std::filesystem::path(source) / "examples" / "demo";
         ASSERT_TRUE(std::filesystem::exists(demo / "SINAV.fmt"));
-        std::filesystem::copy(demo, folder(), std::filesystem::copy_options::recursive |
-                                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(demo, folder(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         qputenv("OMRAPI_SIM_DECK", QByteArray::fromStdString((folder() / "sinav.deck").string()));
     }
     void TearDown() override
@@ -49,8 +50,7 @@ TEST_F(DemoRun, ReadButtonReadsTheDemoDeckIntoTheDataFile)
     // the demo's answers file gives Yes, then No to the empty hopper.
     typed = {QStringLiteral("2026-BAHAR"), QStringLiteral("1")};
     answers = {Answer::Yes, Answer::No};
-    w.hooks().messageBox = [&, inner = w.hooks().messageBox](const QString& text, Buttons b,
-                                                             Icon i) {
+    w.hooks().messageBox = [&, inner = w.hooks().messageBox](const QString& text, Buttons b, Icon i) {
         enablingDuringRun = enabling();
         return inner(text, b, i);
     };

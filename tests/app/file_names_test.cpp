@@ -16,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // One field: row 2, columns 3..6, one answer of ABCD.
-const char* const kLayout = "10=48=12= =*= =\r\n"
-                            "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
+const char* const kLayout =
+    "10=48=12= =*= =\r\n"
+    "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
 const char* const kOgrenci = "ÖĞRENCİ"; // in UTF-8
 
 QStringList items(QComboBox* combo)
@@ -35,10 +36,7 @@ public:
         : StubLink(p), m_program(p), m_shared(sheets)
     {
     }
-    std::unique_ptr<SheetCycle> makeSheetCycle() override
-    {
-        return std::make_unique<StubCycle>(m_program, m_shared);
-    }
+    std::unique_ptr<SheetCycle> makeSheetCycle() override { return std::make_unique<StubCycle>(m_program, m_shared); }
 
 private:
     Program& m_program;

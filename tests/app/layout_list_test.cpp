@@ -1,8 +1,8 @@
 // The layout list: filling, the stored selection, deletion and the preview.
 #include "window_fixture.h"
 
-#include "run/layout_files.h"
 #include "app/preview_picture.h"
+#include "run/layout_files.h"
 
 namespace tarvel::test {
 namespace {
@@ -78,11 +78,11 @@ TEST_F(WindowTest, DeleteCases)
         Answer answer;
         bool asked;
     } cases[] = {
-        {"", Answer::Yes, false},             // empty text: nothing is asked
-        {"abc", Answer::Yes, true},           // no such file: nothing changes
-        {"keep", Answer::No, true},           // No keeps the file
-        {"box", Answer::Yes, true},           // a folder of that name is no file to delete
-        {"sub/inner", Answer::Yes, false},    // not a plain name: ignored
+        {"", Answer::Yes, false},          // empty text: nothing is asked
+        {"abc", Answer::Yes, true},        // no such file: nothing changes
+        {"keep", Answer::No, true},        // No keeps the file
+        {"box", Answer::Yes, true},        // a folder of that name is no file to delete
+        {"sub/inner", Answer::Yes, false}, // not a plain name: ignored
         {outsideText.c_str(), Answer::Yes, false},
     };
     for (const Case& c : cases) {
@@ -105,8 +105,7 @@ TEST_F(WindowTest, DeleteCases)
 TEST_F(WindowTest, PreviewDrawsFrontFieldsPointByPointAndMirrorsForT)
 {
     // Rows 2..3, columns 3..4 on the front; a back-side field that is not drawn.
-    writeFile(folder() / "plain.fmt",
-              "10=48=12=N=*= =\r\n02=03=03=04=0=Y=AB=C1=AD=\r\n/05=05=05=05=0=Y=AB=C1=X=\r\n");
+    writeFile(folder() / "plain.fmt", "10=48=12=N=*= =\r\n02=03=03=04=0=Y=AB=C1=AD=\r\n/05=05=05=05=0=Y=AB=C1=X=\r\n");
     writeFile(folder() / "turned.fmt", "10=48=12=T=*= =\r\n02=03=03=04=0=Y=AB=C1=AD=\r\n");
     MainWindow& w = open();
     PreviewPicture& pic = w.preview();

@@ -23,8 +23,7 @@ int main(int argc, char* argv[])
     // The test list is also asked for at build time, outside the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TARVEL_BIN_DIR")) qputenv("TARVEL_BIN_DIR", TARVEL_BIN_DIR);
-    if (qEnvironmentVariableIsEmpty("TARVEL_SOURCE_DIR"))
-        qputenv("TARVEL_SOURCE_DIR", TARVEL_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("TARVEL_SOURCE_DIR")) qputenv("TARVEL_SOURCE_DIR", TARVEL_SOURCE_DIR);
     previousHandler = qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     tarvel::setUpApplication(app);

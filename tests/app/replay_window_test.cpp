@@ -11,8 +11,9 @@ namespace tarvel::test {
 namespace {
 
 // One field: line 2, columns 3..6, one answer letter of ABCD.
-const char* const kLayout = "10=48=12= =*= =\r\n"
-                            "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
+const char* const kLayout =
+    "10=48=12= =*= =\r\n"
+    "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
 
 // A USB capture of ten lines a sheet; each sheet marks one column of line 2.
 void writeCapture(const std::filesystem::path& path, std::initializer_list<int> columns)

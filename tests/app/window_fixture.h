@@ -37,8 +37,7 @@ public:
         }
         const std::vector<std::string> values = m_sheets.front();
         m_sheets.pop_front();
-        for (size_t i = 0; i < values.size(); ++i)
-            m_p.tables.AlanDegeri.set(static_cast<int>(i) + 1, values[i]);
+        for (size_t i = 0; i < values.size(); ++i) m_p.tables.AlanDegeri.set(static_cast<int>(i) + 1, values[i]);
         m_p.state.fieldsDecoded = true;
         return SheetOutcome::Validate;
     }
@@ -59,10 +58,7 @@ public:
     void OMR_EjectSheet(int) override {}
     void OMR_MoveHopper(int) override {}
     void setUpBarcode() override {}
-    std::unique_ptr<SheetCycle> makeSheetCycle() override
-    {
-        return std::make_unique<StubCycle>(m_p, sheets);
-    }
+    std::unique_ptr<SheetCycle> makeSheetCycle() override { return std::make_unique<StubCycle>(m_p, sheets); }
     std::deque<std::vector<std::string>> sheets;
 
 private:
@@ -149,9 +145,8 @@ protected:
     // Enabled state of Read, Stop, Settings, exit, Delete layout, layout list.
     std::vector<bool> enabling() const
     {
-        return {button("Command1")->isEnabled(), button("Command12")->isEnabled(),
-                button("Command3")->isEnabled(), button("Command2")->isEnabled(),
-                button("Command5")->isEnabled(), combo()->isEnabled()};
+        return {button("Command1")->isEnabled(), button("Command12")->isEnabled(), button("Command3")->isEnabled(),
+                button("Command2")->isEnabled(), button("Command5")->isEnabled(),  combo()->isEnabled()};
     }
 
     void TearDown() override

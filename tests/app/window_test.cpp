@@ -22,8 +22,9 @@ namespace {
 constexpr int px(int twips) { return twipsToPx(twips); }
 
 // One field: rows 2..2, columns 3..6, one answer letter of ABCD, named AD.
-const char* const kLayout = "10=48=12= =*= =\r\n"
-                            "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
+const char* const kLayout =
+    "10=48=12= =*= =\r\n"
+    "02=02=03=06=0=Y=ABCD=C1=AD=\r\n";
 
 std::string sekonicIni(const std::string& line18)
 {
@@ -162,9 +163,8 @@ TEST_F(WindowTest, LanguageButtonTurnsEveryCaptionAndBack)
         for (const CaptionRow& row : kCaptions) {
             const std::string_view c = caption(row.control, lisan);
             const QString want = QString::fromUtf8(c.data(), static_cast<qsizetype>(c.size()));
-            const QString got = row.control == kWindowControl
-                                    ? w.windowTitle()
-                                    : textOf(std::string(row.control).c_str());
+            const QString got =
+                row.control == kWindowControl ? w.windowTitle() : textOf(std::string(row.control).c_str());
             EXPECT_EQ(got, want) << row.control;
         }
         // Outside the table: the same in both languages.
@@ -391,9 +391,8 @@ TEST_F(WindowTest, ProgramEndDuringARunEndsTheProgram)
         using StubLink::StubLink;
         void startSerialRun() override { throw ProgramEnd{"reader does not answer"}; }
     };
-    MainWindow& w = open([](Program& p, Operator&) {
-        return std::unique_ptr<ReaderLink>(std::make_unique<EndingLink>(p));
-    });
+    MainWindow& w =
+        open([](Program& p, Operator&) { return std::unique_ptr<ReaderLink>(std::make_unique<EndingLink>(p)); });
     combo()->setEditText("TEST");
     w.clsDialog().exec = [&](QFileDialog& d) {
         d.selectFile(QString::fromStdString((folder() / "x.dat").string()));

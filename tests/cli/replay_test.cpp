@@ -28,11 +28,9 @@ using Result = tarvel::test::RunResult;
 // answer per column on line 6 (columns 2-5).
 const char* const kGood = "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=05=0=D=ABCD=X=S2==\r\n";
 // The same sheet with a wrong alphabet on field 2.
-const char* const kWrongAlphabet =
-    "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=05=0=D=WXYZ=X=S2==\r\n";
+const char* const kWrongAlphabet = "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=05=0=D=WXYZ=X=S2==\r\n";
 // Field 2 one column wider: another reading window for a serial reader.
-const char* const kOtherWindow =
-    "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=06=0=D=ABCDE=X=S2==\r\n";
+const char* const kOtherWindow = "10=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n06=06=02=06=0=D=ABCDE=X=S2==\r\n";
 
 // Sheet n (from 0): field 1 marks line 1 + n % 4, field 2 marks column 2 + (n / 4) % 4.
 // Sheet `faulty` reports 9 timing lines (a faulty sheet with a second tray).
@@ -87,9 +85,9 @@ protected:
     // sekonic.ini with the given lines set (1-based), the others at their defaults.
     void settings(std::initializer_list<std::pair<int, const char*>> lines)
     {
-        std::vector<std::string> v = {"2", "0", "0", "0", "0", "dat", "00", "0", "", "0", "1000", "0", "0",
-                                      "",  "0", "0", "0", "0", "0", "02",  "0",  "1", "28", "0", "", "1",
-                                      "0", "0", "0", "",  "0", "GOOD"};
+        std::vector<std::string> v = {"2",  "0", "0", "0", "0", "dat", "00", "0", "",   "0",   "1000",
+                                      "0",  "0", "",  "0", "0", "0",   "0",  "0", "02", "0",   "1",
+                                      "28", "0", "",  "1", "0", "0",   "0",  "",  "0",  "GOOD"};
         for (auto [n, text] : lines) v[static_cast<size_t>(n - 1)] = text;
         std::string ini;
         for (const std::string& line : v) ini += line + "\r\n";
@@ -151,13 +149,12 @@ TEST_F(Replay, DoubleSidedUsbCaptureWithBarcode)
     // USB, duplex machine, double-sided sheets, barcode; the device word names a back unit.
     settings({{1, "2"}, {4, "1"}, {5, "1"}, {12, "1"}});
 
-    writeFile(folder / "GOOD.fmt", std::string(kGood) + "01=01=40=47=0=D=0123456789=A=BARKOD==\r\n" +
-                                       "/01=04=01=01=0=Y=ABCD=X=B1==\r\n");
+    writeFile(folder / "GOOD.fmt",
+              std::string(kGood) + "01=01=40=47=0=D=0123456789=A=BARKOD==\r\n" + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n");
     writeFile(folder / "WRONG.fmt", std::string(kWrongAlphabet) + "01=01=40=47=0=D=0123456789=A=BARKOD==\r\n" +
                                         "/01=04=01=01=0=Y=DCBA=X=B1==\r\n");
     expectReplayMatchesReading(deckOf(6, true), "10000", "n\n");
     EXPECT_NE(readFile(dir / "C.dat").find("47111005"), std::string::npos) << readFile(dir / "C.dat");
-
 }
 
 TEST_F(Replay, UsbLayoutTheCaptureCannotServeIsRefusedBeforeTheRun)

@@ -32,8 +32,8 @@ inline RunResult runTarvel(const std::filesystem::path& dir, const std::filesyst
                            const std::string& before, const std::string& args)
 {
     const std::filesystem::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    const std::string cmd = "cd '" + dir.string() + "' && " + before + " '" + (binDir / "tarvel-run").string() +
-                            "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const std::string cmd = "cd '" + dir.string() + "' && " + before + " '" + (binDir / "tarvel-run").string() + "' " +
+                            args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
     const int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

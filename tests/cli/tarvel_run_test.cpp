@@ -102,14 +102,15 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
         SCOPED_TRACE(c.answers);
         writeFile(dir / "EXAM.dat", "AAAA\r\nBBBB\r\nCCCC\r\n");
         // no deck: the hopper is empty at once, and the run's question takes no answer
-        const Result r = run("--folder program --layout L --data EXAM" + answers(c.answers),
-                             haveSimulator() ? simulator("") : "");
+        const Result r =
+            run("--folder program --layout L --data EXAM" + answers(c.answers), haveSimulator() ? simulator("") : "");
         if (c.status == 0 && !haveSimulator()) continue;
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.closing);
         EXPECT_EQ(readFile(dir / "EXAM.dat"), c.fileAfter);
-        const std::string q = "Daha önceden okutulan kağıt sayısı : 3\n"
-                              "Bu kağıtlar";
+        const std::string q =
+            "Daha önceden okutulan kağıt sayısı : 3\n"
+            "Bu kağıtlar";
         EXPECT_NE(r.err.find(q), std::string::npos);
         EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
     }
@@ -127,8 +128,9 @@ TEST_F(TarvelRun, AnswersRunningOutExitThreeWithFilesClosed)
 TEST_F(TarvelRun, WholeRunOnTheSimulatedReader)
 {
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
-    writeFile(folder / "L.fmt", "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n"
-                                "01=01=01=03=0=D=0123456789=R=NO==SIRA\r\n");
+    writeFile(folder / "L.fmt",
+              "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n"
+              "01=01=01=03=0=D=0123456789=R=NO==SIRA\r\n");
     fs::create_directories(dir / "out");
     const Result r = run("--folder program --layout L --data out/EXAM" +
                              answers("5\nn\n"), // the counter, then No to the empty hopper
@@ -137,8 +139,7 @@ TEST_F(TarvelRun, WholeRunOnTheSimulatedReader)
     EXPECT_EQ(r.out, "sheets=2 records=2 errors=0\n");
     // relative to the folder tarvel-run was started in, with the extension rule
     EXPECT_EQ(readFile(dir / "out" / "EXAM.dat"), " A  005\r\nA   006\r\n");
-    EXPECT_NE(r.err.find("SIRA alanını giriniz (Artan numaralar) [1]"),
-              std::string::npos);
+    EXPECT_NE(r.err.find("SIRA alanını giriniz (Artan numaralar) [1]"), std::string::npos);
     EXPECT_NE(r.err.find("Devam edilecek mi? [y/n]"), std::string::npos);
     EXPECT_EQ(readFile(folder / "sekonic.ini"), "2\r\n"); // nothing saved back
 }
@@ -153,9 +154,9 @@ TEST_F(TarvelRun, SettingsLayoutIsTheDefaultAndAnswersComeFromStandardInput)
     writeFile(folder / "sekonic.ini", ini);
     writeFile(dir / "in.txt", "EXAM\nh\n");
     const fs::path out = dir / "o.txt";
-    const std::string cmd = "cd '" + dir.string() + "' && " + simulator("sheet\nfront\n.F..\n....\n") +
-                            " '" + (binDir / "tarvel-run").string() + "' --folder program <in.txt >'" +
-                            out.string() + "' 2>/dev/null";
+    const std::string cmd = "cd '" + dir.string() + "' && " + simulator("sheet\nfront\n.F..\n....\n") + " '" +
+                            (binDir / "tarvel-run").string() + "' --folder program <in.txt >'" + out.string() +
+                            "' 2>/dev/null";
     const int raw = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     EXPECT_EQ(readFile(out), "sheets=1 records=1 errors=0\n");
@@ -192,8 +193,8 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layoutName + " " + c.data);
-        const Result r = run("--folder 'SINIFLAR_ÖĞ' --layout '" + c.layoutName +
-                                 "' --data 'Masaüstü/" + c.data + "'" + answers("n\n"),
+        const Result r = run("--folder 'SINIFLAR_ÖĞ' --layout '" + c.layoutName + "' --data 'Masaüstü/" + c.data + "'" +
+                                 answers("n\n"),
                              simulator("sheet\nfront\n.F..\n....\n"));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
@@ -212,8 +213,8 @@ TEST_F(TarvelRun, OldWindows1254DataFileIsFoundAndAppendedTo)
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
     const fs::path old = dir / "sınav1.dat"_cp; // as an old Windows program wrote it
     writeFile(old, "BBBB\r\nCCCC\r\n");
-    const Result r = run("--folder program --layout L --data 'sınav1'" + answers("e\nn\n"),
-                         simulator("sheet\nfront\n.F..\n....\n"));
+    const Result r =
+        run("--folder program --layout L --data 'sınav1'" + answers("e\nn\n"), simulator("sheet\nfront\n.F..\n....\n"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "sheets=1 records=3 errors=0\n");
     EXPECT_NE(r.err.find("okutulan kağıt sayısı : 2"), std::string::npos);
@@ -231,8 +232,7 @@ TEST_F(TarvelRun, RunStartedElsewhereWritesWhereItShould)
     writeFile(dir / "elsewhere" / "answers.txt", "n\n");
     writeFile(dir / "elsewhere" / "deck.txt", "sheet\nfront\n.F..\n....\n");
     const std::string cmd = "cd '" + (dir / "elsewhere").string() + "' && OMRAPI_SIM_DECK='" +
-                            (dir / "elsewhere" / "deck.txt").string() + "' '" +
-                            (binDir / "tarvel-run").string() +
+                            (dir / "elsewhere" / "deck.txt").string() + "' '" + (binDir / "tarvel-run").string() +
                             "' --folder ../program --layout l --data out/EXAM --answers answers.txt"
                             " >/dev/null 2>&1 </dev/null";
     const int raw = std::system(cmd.c_str());

@@ -18,14 +18,14 @@ TEST(FileNames, NamesAndTheirTexts)
     if constexpr (std::is_same_v<fs::path::value_type, wchar_t>)
         GTEST_SKIP() << "names written as bytes on disk: Windows names are wide characters";
     struct Case {
-        const char* name;     // bytes on disk
-        const char* text;     // Windows-1254
-        const char* shown;    // UTF-8
+        const char* name;  // bytes on disk
+        const char* text;  // Windows-1254
+        const char* shown; // UTF-8
     } cases[] = {
         {"EXAM.dat", "EXAM.dat", "EXAM.dat"},
-        {"sınav1.dat", "sınav1.dat"_cp, "sınav1.dat"},     // UTF-8 name
+        {"sınav1.dat", "sınav1.dat"_cp, "sınav1.dat"},    // UTF-8 name
         {"sınav1.dat"_cp, "sınav1.dat"_cp, "sınav1.dat"}, // older program's bytes
-        {"日本.dat", "??.dat", "日本.dat"},                 // beyond the code page
+        {"日本.dat", "??.dat", "日本.dat"},               // beyond the code page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +73,9 @@ TEST(FileNames, UpperCasedByTheProgramsRule)
     EXPECT_EQ(upperNameUtf8("öğrenci"), "ÖĞRENCI"); // i becomes I
     EXPECT_EQ(upperNameUtf8("sınav"), "SINAV");     // ı -> I
     EXPECT_EQ(upperNameUtf8("İz"), "İZ");           // İ stays
-    EXPECT_EQ(upperNameUtf8("日x"), "日X");           // kept as it is
-    EXPECT_EQ(upperNameUtf8("a\xFF" "b"), "A\xFF" "B"); // a broken byte is kept
+    EXPECT_EQ(upperNameUtf8("日x"), "日X");         // kept as it is
+    EXPECT_EQ(upperNameUtf8("a\xFF"
+                            "b"),
+              "A\xFF"
+              "B"); // a broken byte is kept
 }

@@ -24,7 +24,7 @@ TEST(Text1254, TurkishLettersAndEuro)
 TEST(Text1254, OutsideTheCodePageAndBrokenUtf8BecomeQuestionMarks)
 {
     EXPECT_EQ(utf8ToCp1254("a\xE2\x82\xB9z"), "a?z"); // rupee sign
-    EXPECT_EQ(utf8ToCp1254("a\xC3"), "a?");          // cut sequence
+    EXPECT_EQ(utf8ToCp1254("a\xC3"), "a?");           // cut sequence
     EXPECT_EQ(utf8ToCp1254("\xFF\xFE"), "??");
     EXPECT_FALSE(isValidUtf8("\xC0\x80")); // overlong
     EXPECT_TRUE(isValidUtf8("plain"));

@@ -118,7 +118,7 @@ TEST(Bounds, FieldsBeyondTheFormAreDecodedWhole)
     const std::string sr410 = SR410_Ts_Coz(ctx, t, -199, 117, 1, 2, 3, "AB", "", 0);
     EXPECT_EQ(sr410.size(), size_t{kOutsideSteps + 117});
     EXPECT_EQ(sr410.back(), 'A');
-    EXPECT_EQ(SR410_Ts_Coz_Coklu(ctx, t, -199, 117, 1, 2, 3, "AB", "", 0).substr(
-                  static_cast<size_t>(kOutsideSteps + 116) * 2),
+    EXPECT_EQ(SR410_Ts_Coz_Coklu(ctx, t, -199, 117, 1, 2, 3, "AB", "", 0)
+                  .substr(static_cast<size_t>(kOutsideSteps + 116) * 2),
               "A ");
 }

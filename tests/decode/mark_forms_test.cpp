@@ -10,9 +10,9 @@ TEST(IsaretTamponu, LevelsBeyondTheLinesDeliveredReadZero)
 {
     IsaretTamponu m;
     static_assert(IsaretTamponu::byteSize() >= 154u * 48u, "room for a back face");
-    m.data()[0] = 7;                   // line 1, column 1
-    m.data()[48 + 47] = 9;             // line 2, column 48
-    m.data()[2 * 48 + 4] = 5;          // line 3, column 5
+    m.data()[0] = 7;          // line 1, column 1
+    m.data()[48 + 47] = 9;    // line 2, column 48
+    m.data()[2 * 48 + 4] = 5; // line 3, column 5
     EXPECT_EQ(m.level(1, 1), 0) << "nothing readable before the line count is set";
     m.setLineCount(2);
     EXPECT_EQ(m.level(1, 1), 7);

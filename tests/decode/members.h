@@ -39,10 +39,7 @@ struct Member {
     Reversal reversal;
 };
 
-inline int16_t threshold(const DecodeContext& ctx)
-{
-    return thresholdValue(ctx.KoyulukEsigi);
-}
+inline int16_t threshold(const DecodeContext& ctx) { return thresholdValue(ctx.KoyulukEsigi); }
 
 inline std::string fieldLineGroup(const std::vector<int>& levels)
 {
@@ -58,14 +55,16 @@ inline IsaretTamponu usbLine(const std::vector<int>& levels, int line = 1)
 {
     IsaretTamponu m;
     m.setLineCount(IsaretTamponu::kMaxLines);
-    for (size_t i = 0; i < levels.size(); ++i) m.setLevel(line, static_cast<int>(i) + 1, static_cast<uint8_t>(levels[i]));
+    for (size_t i = 0; i < levels.size(); ++i)
+        m.setLevel(line, static_cast<int>(i) + 1, static_cast<uint8_t>(levels[i]));
     return m;
 }
 inline IsaretTamponu usbColumn(const std::vector<int>& levels, int column = 1)
 {
     IsaretTamponu m;
     m.setLineCount(IsaretTamponu::kMaxLines);
-    for (size_t i = 0; i < levels.size(); ++i) m.setLevel(static_cast<int>(i) + 1, column, static_cast<uint8_t>(levels[i]));
+    for (size_t i = 0; i < levels.size(); ++i)
+        m.setLevel(static_cast<int>(i) + 1, column, static_cast<uint8_t>(levels[i]));
     return m;
 }
 inline IsaretTablosu srLine(const std::vector<int>& levels, int line = 1)
@@ -98,7 +97,10 @@ inline const std::vector<Member>& members()
              return USB_Kutu_CozIkili(c, usbLine(l), 1, 1, 1, n16(l.size()), threshold(c), a, d, 0, n16(l.size()));
          },
          nullptr, kBox},
-        {"USB_Ts_Coz", Form::Usb, Kind::Single, false,
+        {"USB_Ts_Coz",
+         Form::Usb,
+         Kind::Single,
+         false,
          [](auto& c, auto& l, auto a, auto d) {
              return USB_Ts_Coz(c, usbLine(l), 1, 1, 1, n16(l.size()), threshold(c), a, d, 0);
          },
@@ -106,7 +108,10 @@ inline const std::vector<Member>& members()
              return USB_Ts_Coz(c, usbLine(l), 1, 2, 1, n16(l.size()), threshold(c), a, d, 0);
          },
          {"13", "2", true, "12", "12", false}},
-        {"USB_Hr_Coz", Form::Usb, Kind::Single, true,
+        {"USB_Hr_Coz",
+         Form::Usb,
+         Kind::Single,
+         true,
          [](auto& c, auto& l, auto a, auto d) {
              return USB_Hr_Coz(c, usbColumn(l), 1, n16(l.size()), 1, 1, threshold(c), a, d, 0);
          },
@@ -119,11 +124,15 @@ inline const std::vector<Member>& members()
              return USB_Ts_Coz_Coklu(c, usbLine(l), 1, 1, 1, n16(l.size()), threshold(c), a, d, 0);
          },
          nullptr, kPlain},
-        {"USB_Hr_Coz_Coklu", Form::Usb, Kind::Multiple, true,
+        {"USB_Hr_Coz_Coklu",
+         Form::Usb,
+         Kind::Multiple,
+         true,
          [](auto& c, auto& l, auto a, auto d) {
              return USB_Hr_Coz_Coklu(c, usbColumn(l), 1, n16(l.size()), 1, 1, threshold(c), a, d);
          },
-         nullptr, {"1", "2", false, "2", "2", false}},
+         nullptr,
+         {"1", "2", false, "2", "2", false}},
         {"SR410_Ts_Coz", Form::Sr410, Kind::Single, false,
          [](auto& c, auto& l, auto a, auto d) {
              return SR410_Ts_Coz(c, srLine(l), 1, 1, 1, n16(l.size()), threshold(c), a, d, 0);
@@ -132,7 +141,10 @@ inline const std::vector<Member>& members()
              return SR410_Ts_Coz(c, srLine(l), 1, 2, 1, n16(l.size()), threshold(c), a, d, 0);
          },
          kBox},
-        {"SR410_Hr_Coz", Form::Sr410, Kind::Single, true,
+        {"SR410_Hr_Coz",
+         Form::Sr410,
+         Kind::Single,
+         true,
          [](auto& c, auto& l, auto a, auto d) {
              return SR410_Hr_Coz(c, srColumn(l), 1, n16(l.size()), 1, 1, threshold(c), a, d, 0);
          },
@@ -154,13 +166,19 @@ inline const std::vector<Member>& members()
          [](auto& c, auto& l, auto a, auto d) { return Ts_Coz(c, fieldLineGroup(l), a, d); },
          [](auto& c, auto& l, auto a, auto d) { return Ts_Coz(c, fieldLineGroup(l) + "/", a, d); }, kPlain},
         {"Ts_Coz_Coklu", Form::FieldLine, Kind::Multiple, false,
-         [](auto& c, auto& l, auto a, auto d) { return Ts_Coz_Coklu(c, fieldLineGroup(l), a, d); }, nullptr,
-         kPlain},
-        {"Kr_Coz", Form::FieldLine, Kind::Single, false,
-         [](auto& c, auto& l, auto a, auto d) { return Kr_Coz(c, "1", "K", fieldLineGroup(l), a, d); }, nullptr,
+         [](auto& c, auto& l, auto a, auto d) { return Ts_Coz_Coklu(c, fieldLineGroup(l), a, d); }, nullptr, kPlain},
+        {"Kr_Coz",
+         Form::FieldLine,
+         Kind::Single,
+         false,
+         [](auto& c, auto& l, auto a, auto d) { return Kr_Coz(c, "1", "K", fieldLineGroup(l), a, d); },
+         nullptr,
          {"1", "2", false, "3", "2", false}},
         // Hr_Coz: choice g is the g-th group (reading line), the unit is slot 1.
-        {"Hr_Coz", Form::FieldLine, Kind::Single, false,
+        {"Hr_Coz",
+         Form::FieldLine,
+         Kind::Single,
+         false,
          [](auto& c, auto& l, auto a, auto d) {
              std::string line;
              for (int v : l) line += std::string("1") + static_cast<char>(48 + v) + "/";

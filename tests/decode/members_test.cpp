@@ -195,14 +195,12 @@ TEST(FieldLine, LevelCharacters)
         char level;
         bool marked;
     } cases[] = {
-        {"9", ':', true},  // 10 reads "A"
-        {"E", '?', true},  // 15 reads "F"
-        {"F", '@', false}, // 16 reads "F": at the threshold
-        {"E", '\xFF', true},
-        {"3", '3', false}, // equal is no mark
-        {"0", '.', false}, // below "0" reads "0"
-        {"0", ' ', false},
-        {"10", '2', true}, // compared as texts: "2" is above "10"
+        {"9", ':', true},                       // 10 reads "A"
+        {"E", '?', true},                       // 15 reads "F"
+        {"F", '@', false},                      // 16 reads "F": at the threshold
+        {"E", '\xFF', true}, {"3", '3', false}, // equal is no mark
+        {"0", '.', false},                      // below "0" reads "0"
+        {"0", ' ', false},   {"10", '2', true}, // compared as texts: "2" is above "10"
         {"10", '1', false},
     };
     for (const Case& c : cases) {

@@ -114,8 +114,8 @@ TEST(DensityCap, FieldLineRuleDependsOnOrder)
         bool capOn;
         const char* expected;
     } cases[] = {
-        {"1527", true, "B"}, {"2715", true, "*"}, {"2715", false, "B"},
-        {"152536", true, "C"}, {"17", true, "A"}, {"1929", true, "*"}, // 9 and 9 capped at 6
+        {"1527", true, "B"},   {"2715", true, "*"}, {"2715", false, "B"},
+        {"152536", true, "C"}, {"17", true, "A"},   {"1929", true, "*"}, // 9 and 9 capped at 6
         {"19", true, "A"},
     };
     DecodeContext ctx = baseContext();
@@ -144,13 +144,20 @@ TEST(AlphabetPreparation, EveryMember)
         const char* dash;        // of choice 2 for "A B"
         bool labels80;           // labels give the 80 characters (else the 29 letters)
     } table[] = {
-        {"USB_Kutu_Coz", "AB", "", "-", true},     {"USB_Kutu_CozIkili", "AB", "", "", true},
-        {"USB_Ts_Coz", "AB", "B", "-", false},     {"USB_Hr_Coz", "AB", "B", "-", false},
-        {"USB_Ts_Coz_Coklu", "AB", "", "", false}, {"USB_Hr_Coz_Coklu", "AB", "", "", false},
-        {"SR410_Ts_Coz", "AB", "", " ", false},    {"SR410_Hr_Coz", "AB", "", " ", false},
-        {"SR410_Ts_Coz_Coklu", "AB", "", "", false}, {"SR410_Hr_Coz_Coklu", "AB", "", "", false},
-        {"Ts_Coz", "AB", "", " ", false},          {"Ts_Coz_Coklu", "AB", "", "", false},
-        {"Kr_Coz", " ", "", " ", false},           {"Hr_Coz", "AB", "", " ", false},
+        {"USB_Kutu_Coz", "AB", "", "-", true},
+        {"USB_Kutu_CozIkili", "AB", "", "", true},
+        {"USB_Ts_Coz", "AB", "B", "-", false},
+        {"USB_Hr_Coz", "AB", "B", "-", false},
+        {"USB_Ts_Coz_Coklu", "AB", "", "", false},
+        {"USB_Hr_Coz_Coklu", "AB", "", "", false},
+        {"SR410_Ts_Coz", "AB", "", " ", false},
+        {"SR410_Hr_Coz", "AB", "", " ", false},
+        {"SR410_Ts_Coz_Coklu", "AB", "", "", false},
+        {"SR410_Hr_Coz_Coklu", "AB", "", "", false},
+        {"Ts_Coz", "AB", "", " ", false},
+        {"Ts_Coz_Coklu", "AB", "", "", false},
+        {"Kr_Coz", " ", "", " ", false},
+        {"Hr_Coz", "AB", "", " ", false},
     };
     for (const Member& m : members()) {
         const Expect* e = std::find_if(std::begin(table), std::end(table),

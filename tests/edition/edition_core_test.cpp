@@ -35,8 +35,9 @@ TEST_F(OlderDisplay, FiftyColumnRulersAndValuesEndedByCrArePrintedIntoPicture3Wi
     ASSERT_EQ(read(), ReadResult::RunEnded);
 
     EXPECT_EQ(lines(data()), (std::vector<std::string>{"12A B", "34CD "}));
-    const std::string rulers = "         1         2         3         4         5\r"
-                               "12345678901234567890123456789012345678901234567890\r";
+    const std::string rulers =
+        "         1         2         3         4         5\r"
+        "12345678901234567890123456789012345678901234567890\r";
     EXPECT_EQ(op.text("Picture3"), rulers + "34\rCD \r"); // the last good sheet
     EXPECT_EQ(op.text("Label8"), visibleBlanks(rulers) + "34\rCD_\r");
     EXPECT_EQ(op.text("Text14"), "");
@@ -209,8 +210,7 @@ TEST(OlderUsbStatus, QuestionLineIsTurkishInTheEnglishInterface)
     bool back = false;
     int closed = 0;
     EXPECT_EQ(USB_Hata(0x40110001, api, s, op, name, back, [&] { ++closed; }), kEndRun);
-    EXPECT_EQ(op.questions(),
-              std::vector<std::string>{utf8ToCp1254("Çift kağıt geçti\rDevam edilecek mi?")});
+    EXPECT_EQ(op.questions(), std::vector<std::string>{utf8ToCp1254("Çift kağıt geçti\rDevam edilecek mi?")});
     EXPECT_EQ(closed, 1);
 }
 

@@ -92,21 +92,49 @@ TEST_F(OlderUsbRun, WrongTimingLineCountFollowsTheOlderTable)
     // The empty hopper after the last sheet always ejects to 1; No to its question then
     // ejects by the tray rule and ends the run.
     const TimingCase cases[] = {
-        {"no second tray, Yes: no record anywhere, the next sheet", 0, 0, Answer::Yes, true, {"ABCD"},
+        {"no second tray, Yes: no record anywhere, the next sheet",
+         0,
+         0,
+         Answer::Yes,
+         true,
+         {"ABCD"},
          std::nullopt,
          {"OMR_FeedSheet", "OMR_EjectSheet 2", "OMR_FeedSheet", "OMR_FeedSheet", "OMR_EjectSheet 1",
           "OMR_EjectSheet 1"}},
-        {"no second tray, No: the run ends", 0, 1, Answer::No, false, {}, std::nullopt,
+        {"no second tray, No: the run ends",
+         0,
+         1,
+         Answer::No,
+         false,
+         {},
+         std::nullopt,
          {"OMR_FeedSheet", "OMR_EjectSheet 2"}},
-        {"second tray, stop on error, Yes: no record anywhere", 1, 1, Answer::Yes, true, {"ABCD"}, V{},
+        {"second tray, stop on error, Yes: no record anywhere",
+         1,
+         1,
+         Answer::Yes,
+         true,
+         {"ABCD"},
+         V{},
          {"OMR_FeedSheet", "OMR_EjectSheet 2", "OMR_FeedSheet", "OMR_FeedSheet", "OMR_EjectSheet 1",
           "OMR_EjectSheet 2"}},
-        {"second tray, stop on error, No: decoded as read", 1, 1, Answer::No, true, {"ABC ", "ABCD"}, V{},
+        {"second tray, stop on error, No: decoded as read",
+         1,
+         1,
+         Answer::No,
+         true,
+         {"ABC ", "ABCD"},
+         V{},
          {"OMR_FeedSheet", "OMR_FeedSheet", "OMR_FeedSheet", "OMR_EjectSheet 1", "OMR_EjectSheet 2"}},
-        {"second tray, no stop on error: the error file without a question", 1, 0, std::nullopt, true,
-         {"ABCD"}, V{"****"},
-         {"OMR_FeedSheet", "OMR_EjectSheet 2", "OMR_EjectSheet 2", "OMR_FeedSheet", "OMR_FeedSheet",
-          "OMR_EjectSheet 1", "OMR_EjectSheet 2"}},
+        {"second tray, no stop on error: the error file without a question",
+         1,
+         0,
+         std::nullopt,
+         true,
+         {"ABCD"},
+         V{"****"},
+         {"OMR_FeedSheet", "OMR_EjectSheet 2", "OMR_EjectSheet 2", "OMR_FeedSheet", "OMR_FeedSheet", "OMR_EjectSheet 1",
+          "OMR_EjectSheet 2"}},
     };
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +175,7 @@ TEST_F(OlderUsbRun, StatusMessagesStayTurkishInTheEnglishInterface)
     // set-up, and the empty hopper's question comes in Turkish too.
     run("sheet\nstatus 20070000\n" + kMarks + "sheet\n" + kMarks, {Answer::Yes, Answer::No});
     EXPECT_EQ(op.questions(),
-              (std::vector<std::string>{utf8ToCp1254("Ana gövde : Kapak açık\rDevam edilecek mi?"),
-                                        kHopperQuestion}));
+              (std::vector<std::string>{utf8ToCp1254("Ana gövde : Kapak açık\rDevam edilecek mi?"), kHopperQuestion}));
     EXPECT_EQ(records("EXAM.dat"), std::vector<std::string>{"ABCD"});
     const std::vector<std::string> log = sim.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "OMR_OpenDeviceUSB"), 2); // set up again
@@ -163,9 +190,9 @@ TEST_F(OlderUsbRun, BackUnitWithDoubleSidedPaperGetsOnlyTheSensorCall)
     };
     const Case cases[] = {
         {"double-sided", 1, {"OMR_SetBackSensorUnit 1"}},
-        {"single-sided", 0,
-         {"OMR_SetBackSensorUnit 0", "_OMR_SendData \"BR1,0\" 5", "_OMR_ReceiveData [1] 1",
-          "_OMR_ReceiveData [6] 6"}},
+        {"single-sided",
+         0,
+         {"OMR_SetBackSensorUnit 0", "_OMR_SendData \"BR1,0\" 5", "_OMR_ReceiveData [1] 1", "_OMR_ReceiveData [6] 6"}},
     };
     sim.set("OMRAPI_SIM_INFO", "10000"); // a back unit, no imprinter
     for (const Case& c : cases) {
@@ -178,8 +205,7 @@ TEST_F(OlderUsbRun, BackUnitWithDoubleSidedPaperGetsOnlyTheSensorCall)
         std::vector<std::string> backSetUp;
         for (const std::string& call : sim.log()) {
             if (call == "OMR_FeedSheet") break;
-            if (call.rfind("OMR_SetBackSensorUnit", 0) == 0 || call.rfind("_OMR_", 0) == 0)
-                backSetUp.push_back(call);
+            if (call.rfind("OMR_SetBackSensorUnit", 0) == 0 || call.rfind("_OMR_", 0) == 0) backSetUp.push_back(call);
         }
         EXPECT_EQ(backSetUp, c.backSetUp);
         EXPECT_EQ(records("EXAM.dat"), std::vector<std::string>{"ABCD"});

@@ -141,8 +141,8 @@ TEST_F(OlderWindow, ReadButtonRunsTheDemoDeckIntoPicture3)
     const char* source = std::getenv("TARVEL_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::filesystem::path demo = std::filesystem::path(source) / "examples" / "demo";
-    std::filesystem::copy(demo, folder(), std::filesystem::copy_options::recursive |
-                                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(demo, folder(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     qputenv("OMRAPI_SIM_DECK", QByteArray::fromStdString((folder() / "sinav.deck").string()));
     MainWindow& w = open(standardReaderLinkFactory());
     child<QCheckBox>("Check6")->setChecked(true);

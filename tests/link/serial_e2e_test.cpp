@@ -82,9 +82,10 @@ TEST_F(SerialE2E, WindowsOfFrontBackAndBoxFields)
     link.Window("051001030401", "T");
     link.Window("/051002030401", "H");
     link.Window("010101010501", "K");
-    const std::string want = "<DLE>W<CR>\n<STX>051001030401112<CR>\n"
-                             "/<DLE>W<CR>\n<STX>051002030401112<CR>\n"
-                             "<DLE>W<CR>\n<STX>010101010501122<CR>\n";
+    const std::string want =
+        "<DLE>W<CR>\n<STX>051001030401112<CR>\n"
+        "/<DLE>W<CR>\n<STX>051002030401112<CR>\n"
+        "<DLE>W<CR>\n<STX>010101010501122<CR>\n";
     EXPECT_EQ(logOnce(sim, want.size()), want);
 }
 
@@ -163,7 +164,9 @@ TEST_F(SerialE2E, AReaderThatHangsUpLeavesThePortFailed)
     QtSerialPort port(folder.path());
     ASSERT_TRUE(port.open());
     EXPECT_EQ(port.baudRate(), 38400);
-    ASSERT_TRUE(port.write("\x10W\r\x02" "010101010101112\r?\r\x10R*\r"));
+    ASSERT_TRUE(
+        port.write("\x10W\r\x02"
+                   "010101010101112\r?\r\x10R*\r"));
     for (int i = 0; i < 100 && !port.failed(); ++i) port.waitForBytes(20);
     EXPECT_TRUE(port.failed());
     EXPECT_TRUE(port.failed()); // it stays so until the port is opened again

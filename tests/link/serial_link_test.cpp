@@ -90,7 +90,10 @@ TEST_F(LinkFixture, ResetSequences)
 {
     const std::string tail = "\x10S\r\x02/\r*\r\x10Q\r\x13M107\r";
     const std::string back = "/\x10S\r\x02/\r*\r/\x10Q\r";
-    const std::string barcode = "\x13" "BA01\r\x13" "BA10999000\r";
+    const std::string barcode =
+        "\x13"
+        "BA01\r\x13"
+        "BA10999000\r";
     struct Case {
         bool ciftYuzlu;
         int barkod;
@@ -125,10 +128,8 @@ TEST_F(LinkFixture, ResetRefusals)
         bool message; // "Bağlantı Noktası Hatası"
         size_t written;
     } cases[] = {
-        {"dsr down", false, true, true, ACK, false, 0},
-        {"cts down", true, false, true, ACK, false, 0},
-        {"no answer", true, true, false, "", false, 2},
-        {"not ACK", true, true, true, "X", true, 2},
+        {"dsr down", false, true, true, ACK, false, 0},           {"cts down", true, false, true, ACK, false, 0},
+        {"no answer", true, true, false, "", false, 2},           {"not ACK", true, true, true, "X", true, 2},
         {"garbage first", true, true, true, "\x15\x06", true, 2},
     };
     for (const auto& c : cases) {
@@ -209,9 +210,15 @@ TEST_F(LinkFixture, WindowBytes)
     struct Case {
         std::string win, tip, bytes;
     } cases[] = {
-        {"/051001030401", "T", "/\x10W\r\x02" "051001030401112\r"},
-        {"051001030401", "K", "\x10W\r\x02" "051001030401122\r"},
-        {"051002030401", "H", "\x10W\r\x02" "051002030401112\r"},
+        {"/051001030401", "T",
+         "/\x10W\r\x02"
+         "051001030401112\r"},
+        {"051001030401", "K",
+         "\x10W\r\x02"
+         "051001030401122\r"},
+        {"051002030401", "H",
+         "\x10W\r\x02"
+         "051002030401112\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win + " " + c.tip);

@@ -22,7 +22,6 @@
 
 namespace tarvel::test {
 
-
 // QSerialPort wants an application object for its notifiers, even when only its
 // blocking waits are used; one for the whole test program.
 inline void ensureQtApp()
@@ -50,8 +49,12 @@ public:
         ensureQtApp();
         const auto deckPath = folder / "deck.txt";
         std::ofstream(deckPath, std::ios::binary) << deck;
-        std::vector<std::string> args{(binDir() / "tarvel-reader-sim").string(), "--deck",
-                                      deckPath.string(), "--link", m_link.string(), "--log",
+        std::vector<std::string> args{(binDir() / "tarvel-reader-sim").string(),
+                                      "--deck",
+                                      deckPath.string(),
+                                      "--link",
+                                      m_link.string(),
+                                      "--log",
                                       m_log.string()};
         args.insert(args.end(), options.begin(), options.end());
         m_pid = fork();

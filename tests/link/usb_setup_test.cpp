@@ -14,8 +14,9 @@ namespace {
 
 using test::SimSession;
 
-const std::string kOpenQuestionTr = "Lütfen Optik Okuyucunun\r1. Açık \r2. Kablolarının bağlı\r"
-                                    "3. Uygun mod seçili\rolduğundan emin olun\rDevam Edilecek mi?"_cp;
+const std::string kOpenQuestionTr =
+    "Lütfen Optik Okuyucunun\r1. Açık \r2. Kablolarının bağlı\r"
+    "3. Uygun mod seçili\rolduğundan emin olun\rDevam Edilecek mi?"_cp;
 const std::string kOpenQuestionEn =
     "Please check the following\r1. OMR on? \r2. Cables connected?\r3. Appropriate mode chosen?\r\rContinue?";
 const std::string kColumnsQuestionTr = "Optik Okuyucu sütun sayısı ayarlanamadı\rDevam Edilecek mi?"_cp;
@@ -23,8 +24,7 @@ const std::string kColumnsQuestionEn = "OMR column number could not set.\rContin
 const std::string kConnectionError = "Bağlantı Hatası"_cp;
 
 const std::vector<std::string> kOpening = {
-    "OMR_CloseDevice", "OMR_OpenDeviceUSB", "OMR_Reset", "OMR_SetReadingMethod 3 0",
-    "OMR_SetNumberOfColumnsToRead 48",
+    "OMR_CloseDevice", "OMR_OpenDeviceUSB", "OMR_Reset", "OMR_SetReadingMethod 3 0", "OMR_SetNumberOfColumnsToRead 48",
 };
 
 struct SetUp : ::testing::Test {
@@ -74,13 +74,10 @@ TEST_F(SetUp, DeviceWordDecidesBackUnitImprinterAndConnectionMessage)
         std::vector<std::string> calls; // after OMR_GetDeviceInfo
     };
     const Case cases[] = {
-        {"10002", 1, 0, true, false, backOn},
-        {"10002", 0, 0, true, false, backOff},
-        {"100000F", 1, 1, false, true, imprinter},
-        {"100000F", 0, 0, false, true, {}},
+        {"10002", 1, 0, true, false, backOn},      {"10002", 0, 0, true, false, backOff},
+        {"100000F", 1, 1, false, true, imprinter}, {"100000F", 0, 0, false, true, {}},
         {"1F12", 1, 1, false, false, {}}, // four digits: no 5th or 7th digit
-        {"1010000", 1, 0, true, false, backOn},
-        {"1000000", 1, 1, false, false, imprinter},
+        {"1010000", 1, 0, true, false, backOn},    {"1000000", 1, 1, false, false, imprinter},
         {"2020000", 1, 1, false, false, {}}, // digits other than "1" mean absent
         {"FFFFFFFF", 0, 1, false, true, {}},
     };
@@ -123,10 +120,15 @@ TEST_F(SetUp, OpenThatFailsAnsweredYesOpensOnceMoreWithoutReset)
         bool back = false;
         USB_Hazirla(api, s, o, name, back);
         EXPECT_EQ(o.questions(), std::vector<std::string>{lisan ? kOpenQuestionEn : kOpenQuestionTr});
-        const std::vector<std::string> expected = {
-            "OMR_CloseDevice",      "OMR_OpenDeviceUSB",        "OMR_CancelError",
-            "OMR_CloseDevice",      "OMR_OpenDeviceUSB",        "OMR_SetReadingMethod 3 0",
-            "OMR_SetNumberOfColumnsToRead 48", "OMR_GetMachineName [16]", "OMR_GetDeviceInfo"};
+        const std::vector<std::string> expected = {"OMR_CloseDevice",
+                                                   "OMR_OpenDeviceUSB",
+                                                   "OMR_CancelError",
+                                                   "OMR_CloseDevice",
+                                                   "OMR_OpenDeviceUSB",
+                                                   "OMR_SetReadingMethod 3 0",
+                                                   "OMR_SetNumberOfColumnsToRead 48",
+                                                   "OMR_GetMachineName [16]",
+                                                   "OMR_GetDeviceInfo"};
         EXPECT_EQ(session.log(), expected);
     }
 }
@@ -196,8 +198,8 @@ TEST_F(SetUp, LibraryThatCannotBeLoadedIsNamedBeforeTheOpenQuestion)
         EXPECT_THROW(USB_Hazirla(api, s, o, name, back), ProgramEnd);
         ASSERT_EQ(o.events.size(), 2u);
         EXPECT_EQ(o.events[0].kind, ScriptedOperator::Event::Kind::Message);
-        const std::string head = lisan ? "The OMRAPI library could not be loaded:\r"
-                                       : "OMRAPI kitaplığı yüklenemedi:\r"_cp;
+        const std::string head =
+            lisan ? "The OMRAPI library could not be loaded:\r" : "OMRAPI kitaplığı yüklenemedi:\r"_cp;
         EXPECT_EQ(o.events[0].text.rfind(head, 0), 0u) << o.events[0].text;
         EXPECT_NE(o.events[0].text.find(SharedLibrary::fileName("OMRAPI")), std::string::npos);
         EXPECT_EQ(o.events[1].text, lisan ? kOpenQuestionEn : kOpenQuestionTr);

@@ -14,8 +14,8 @@ namespace tarvel::test {
 
 namespace {
 
-constexpr const char* kVariables[] = {"OMRAPI_SIM_DECK",      "OMRAPI_SIM_INFO",         "OMRAPI_SIM_NAME",
-                                      "OMRAPI_SIM_LOG",       "OMRAPI_SIM_OPEN_FAIL",    "OMRAPI_SIM_COLUMNS_FAIL",
+constexpr const char* kVariables[] = {"OMRAPI_SIM_DECK",         "OMRAPI_SIM_INFO",      "OMRAPI_SIM_NAME",
+                                      "OMRAPI_SIM_LOG",          "OMRAPI_SIM_OPEN_FAIL", "OMRAPI_SIM_COLUMNS_FAIL",
                                       "OMRAPI_SIM_FEED_DELAY_MS"};
 
 } // namespace
@@ -23,7 +23,7 @@ constexpr const char* kVariables[] = {"OMRAPI_SIM_DECK",      "OMRAPI_SIM_INFO",
 std::filesystem::path SimSession::binFolder()
 {
     if (const char* dir = std::getenv("TARVEL_BIN_DIR")) return dir;
-    // Run by hand: the tests are built into the same folder.
+        // Run by hand: the tests are built into the same folder.
 #ifdef _WIN32
     return std::filesystem::current_path();
 #else
@@ -54,10 +54,7 @@ void SimSession::deck(const std::string& text)
     setEnv("OMRAPI_SIM_DECK", path.string());
 }
 
-void SimSession::set(const std::string& variable, const std::string& value)
-{
-    setEnv(variable, value);
-}
+void SimSession::set(const std::string& variable, const std::string& value) { setEnv(variable, value); }
 
 void SimSession::start()
 {

@@ -73,9 +73,9 @@ TEST(UsbStatusTable, MessagesInBothLanguages)
 struct Decision {
     const char* name;
     int32_t code;
-    int tray;       // second output tray
+    int tray; // second output tray
     int HatadaDur;
-    int paper;      // double-sided paper
+    int paper; // double-sided paper
     int Lisan;
     std::optional<Answer> answer; // the question's answer; none: no question expected
     int result;
@@ -105,10 +105,8 @@ TEST_P(UsbHataDecision, AsksAnswersAndSetsUpAgain)
     const int result = USB_Hata(d.code, api, s, op, name, back, [&] { ++closed; });
 
     EXPECT_EQ(result, d.result);
-    if (d.answer)
-        EXPECT_EQ(op.questions(), std::vector<std::string>{d.question});
-    else
-        EXPECT_TRUE(op.events.empty());
+    if (d.answer) EXPECT_EQ(op.questions(), std::vector<std::string>{d.question});
+    else EXPECT_TRUE(op.events.empty());
     EXPECT_EQ(closed, result == 2 ? 1 : 0);
     const auto log = sim.log();
     const bool setUp = std::find(log.begin(), log.end(), "OMR_OpenDeviceUSB") != log.end();
@@ -130,8 +128,8 @@ const Decision kDecisions[] = {
     {"emptyHopperAlwaysAsksYes", 0x40110000, 1, 0, 0, 0, Answer::Yes, 1, "Tepsi Boş \rDevam edilecek mi?"_cp, true},
     {"emptyHopperAlwaysAsksNo", 0x40110000, 0, 1, 0, 0, Answer::No, 2, "Tepsi Boş \rDevam edilecek mi?"_cp, false},
     {"unknownCauseNoNewSetUp", 0x1, 0, 0, 1, 1, Answer::Yes, 1, "Unknown Error\rContinue?", false},
-    {"unknownCauseTurkish", 0x1, 0, 0, 1, 0, Answer::Yes, 1,
-     "Hatalı Duruş (Ayrıntı bilinmiyor)\rDevam edilecek mi?"_cp, false},
+    {"unknownCauseTurkish", 0x1, 0, 0, 1, 0, Answer::Yes, 1, "Hatalı Duruş (Ayrıntı bilinmiyor)\rDevam edilecek mi?"_cp,
+     false},
     {"codeNotInTableTurkishNo", 0x12345, 0, 0, 0, 0, Answer::No, 2, "12345 nolu hata\rDevam edilecek mi?", false},
     {"codeNotInTableEnglishYes", 0x12345, 0, 0, 0, 1, Answer::Yes, 1, "12345 error\rContinue?", true},
     {"minorWithoutTrayIsNotSpecial", 0x40110001, 0, 0, 1, 1, Answer::Yes, 1, "Double feed error\rContinue?", true},

@@ -40,8 +40,7 @@ TEST(CrashSafety, KilledRunsLeaveWholeRecordsAndTheNextRunContinues)
     auto offeredCounter = [&](int m) {
         const std::string err = readFile(tmp / "run.err");
         if (err.find("(Artan numaralar)") == std::string::npos) return; // killed before the prompt
-        EXPECT_NE(err.find("SIRA alanını giriniz (Artan numaralar) [" + std::to_string(m + 1) + "]"),
-                  std::string::npos)
+        EXPECT_NE(err.find("SIRA alanını giriniz (Artan numaralar) [" + std::to_string(m + 1) + "]"), std::string::npos)
             << err;
     };
 
@@ -72,8 +71,7 @@ TEST(CrashSafety, KilledRunsLeaveWholeRecordsAndTheNextRunContinues)
     auto child = start(m, 5, tmp / "last.log");
     ASSERT_TRUE(child->wait(20s)) << "the last run did not end";
     EXPECT_EQ(child->exitStatus(), 0) << readFile(tmp / "run.err");
-    EXPECT_EQ(readFile(tmp / "run.out"),
-              "sheets=5 records=" + std::to_string(m + 5) + " errors=0\n");
+    EXPECT_EQ(readFile(tmp / "run.out"), "sheets=5 records=" + std::to_string(m + 5) + " errors=0\n");
     offeredCounter(m);
     EXPECT_EQ(checkDataFile(data), m + 5);
     std::cout << m << " records survived " << kKills << " kills (" << killedMidRun << " mid-run)" << std::endl;

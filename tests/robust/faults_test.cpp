@@ -77,8 +77,15 @@ void runSerialCases(const std::vector<SerialCase>& cases, size_t batch = 8)
             for (int k = 0; k < 500 && !fs::is_symlink(folder / "COM1"); ++k) std::this_thread::sleep_for(10ms);
             ASSERT_TRUE(fs::is_symlink(folder / "COM1")) << "the simulator did not start";
             ChildOptions run;
-            run.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                        "--data", "EXAM", "--answers", "answers.txt"};
+            run.args = {(binDir() / "tarvel-run").string(),
+                        "--folder",
+                        "program",
+                        "--layout",
+                        "ROBUST",
+                        "--data",
+                        "EXAM",
+                        "--answers",
+                        "answers.txt"};
             run.cwd = tmp.path();
             run.out = tmp / "run.out";
             run.err = tmp / "run.err";
@@ -108,19 +115,32 @@ void runSerialCases(const std::vector<SerialCase>& cases, size_t batch = 8)
 TEST(FaultyReaders, SerialSimulatorFaults)
 {
     runSerialCases({
-        {"no ack", {"--no-ack"}, 1, "sheets=0 records=0 errors=0\n",
-         "Bağlantı noktasını kontrol edin", {}},
-        {"garbage, stop", {"--garbage", "2"}, 0, "sheets=1 records=1 errors=0\n",
-         "Lütfen bu kağıdı tekrar okutun [y/n]", {1}},
+        {"no ack", {"--no-ack"}, 1, "sheets=0 records=0 errors=0\n", "Bağlantı noktasını kontrol edin", {}},
+        {"garbage, stop",
+         {"--garbage", "2"},
+         0,
+         "sheets=1 records=1 errors=0\n",
+         "Lütfen bu kağıdı tekrar okutun [y/n]",
+         {1}},
         // Going on after a garbage status: its leftover bytes are not taken for the
         // statuses of the sheets after it.
-        {"garbage, go on", {"--garbage", "2"}, 0, "sheets=3 records=3 errors=0\n",
-         "Lütfen bu kağıdı tekrar okutun [y/n]", {1, 3, 4}, 4, "1\ny\nn\n"},
+        {"garbage, go on",
+         {"--garbage", "2"},
+         0,
+         "sheets=3 records=3 errors=0\n",
+         "Lütfen bu kağıdı tekrar okutun [y/n]",
+         {1, 3, 4},
+         4,
+         "1\ny\nn\n"},
         {"cut inside a line", {"--cut", "2:5"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
         // Right after the first line's CR: two of the three windows' lines are missing.
         {"cut after a CR", {"--cut", "2:19"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
-        {"cut before the last CR", {"--cut", std::to_string(2) + ":" + std::to_string(kReplyBytes - 1)}, 0,
-         "sheets=1 records=1 errors=0\n", kCut, {1}},
+        {"cut before the last CR",
+         {"--cut", std::to_string(2) + ":" + std::to_string(kReplyBytes - 1)},
+         0,
+         "sheets=1 records=1 errors=0\n",
+         kCut,
+         {1}},
         // Bytes far apart: the quiet wait (100 polls of 1 ms) ends the reply after the first.
         {"slow", {"--slow", "2:400"}, 0, "sheets=1 records=1 errors=0\n", kCut, {1}},
     });
@@ -132,8 +152,12 @@ TEST(FaultyReaders, SerialLinkClosedAtEveryByteOfAReply)
 {
     std::vector<SerialCase> cases;
     for (int k = 0; k < kReplyBytes; ++k)
-        cases.push_back({"closed after " + std::to_string(k) + " bytes", {"--close", "2:" + std::to_string(k)}, 0,
-                         "sheets=1 records=1 errors=0\n", kGone, {1}});
+        cases.push_back({"closed after " + std::to_string(k) + " bytes",
+                         {"--close", "2:" + std::to_string(k)},
+                         0,
+                         "sheets=1 records=1 errors=0\n",
+                         kGone,
+                         {1}});
     runSerialCases(cases, 10);
 }
 
@@ -144,14 +168,28 @@ TEST(FaultyReaders, SerialRepliesAtTheReadersPace)
     const std::string three = "sheets=3 records=3 errors=0\n";
     runSerialCases({
         // 9600 baud: a reply spans several 16 ms packets; a wait count of 0 must not cut it.
-        {"packets, wait count 0", {"--baud", "9600", "--packet-ms", "16", "--feed-ms", "20"}, 0, three, "", {1, 2, 3},
-         3, "1\nn\n", 0},
+        {"packets, wait count 0",
+         {"--baud", "9600", "--packet-ms", "16", "--feed-ms", "20"},
+         0,
+         three,
+         "",
+         {1, 2, 3},
+         3,
+         "1\nn\n",
+         0},
         {"packets, wait count 20", {"--baud", "38400", "--packet-ms", "16"}, 0, three, "", {1, 2, 3}, 3, "1\nn\n", 20},
         // Lines 60 ms apart, beyond the short silence: the lines still missing keep the
         // wait going until the polls of the wait count run out.
         {"pauses between lines", {"--line-pause", "60"}, 0, three, "", {1, 2, 3}, 3, "1\nn\n", 300},
-        {"one line too many", {"--extra-line", "--baud", "38400", "--packet-ms", "16"}, 0, three, "", {1, 2, 3}, 3,
-         "1\nn\n", 1000},
+        {"one line too many",
+         {"--extra-line", "--baud", "38400", "--packet-ms", "16"},
+         0,
+         three,
+         "",
+         {1, 2, 3},
+         3,
+         "1\nn\n",
+         1000},
     });
 }
 
@@ -171,31 +209,108 @@ TEST(FaultyReaders, SimulatedUsbLibraryFaults)
 {
     const std::string stars(kRecordWidth, '*');
     const UsbCase cases[] = {
-        {"status of a unit, No", "sheet\nstatus 1020000\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
-         "Ön yüz: Şebeke hatası\nDevam edilecek mi? [y/n]", {1}, "-"},
-        {"status of a unit, Yes", "sheet\nstatus 1020000\n", {}, "y\nn\n", 0, "sheets=2 records=2 errors=0\n",
-         "Ön yüz: Şebeke hatası", {1, 3}, "-"},
-        {"unknown status", "sheet\nstatus DEAD\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
-         "DEAD nolu hata\nDevam edilecek mi? [y/n]", {1}, "-"},
-        {"unknown cause, Yes", "sheet\nstatus 1\n", {}, "y\nn\n", 0, "sheets=2 records=2 errors=0\n",
-         "Hatalı Duruş (Ayrıntı bilinmiyor)", {1, 3}, "-"},
-        {"front timing marks", "sheet\nstatus 41120003\n", {}, "n\n", 0, "sheets=3 records=2 errors=1\n", "", {1, 3},
+        {"status of a unit, No",
+         "sheet\nstatus 1020000\n",
+         {},
+         "n\n",
+         0,
+         "sheets=1 records=1 errors=0\n",
+         "Ön yüz: Şebeke hatası\nDevam edilecek mi? [y/n]",
+         {1},
+         "-"},
+        {"status of a unit, Yes",
+         "sheet\nstatus 1020000\n",
+         {},
+         "y\nn\n",
+         0,
+         "sheets=2 records=2 errors=0\n",
+         "Ön yüz: Şebeke hatası",
+         {1, 3},
+         "-"},
+        {"unknown status",
+         "sheet\nstatus DEAD\n",
+         {},
+         "n\n",
+         0,
+         "sheets=1 records=1 errors=0\n",
+         "DEAD nolu hata\nDevam edilecek mi? [y/n]",
+         {1},
+         "-"},
+        {"unknown cause, Yes",
+         "sheet\nstatus 1\n",
+         {},
+         "y\nn\n",
+         0,
+         "sheets=2 records=2 errors=0\n",
+         "Hatalı Duruş (Ayrıntı bilinmiyor)",
+         {1, 3},
+         "-"},
+        {"front timing marks",
+         "sheet\nstatus 41120003\n",
+         {},
+         "n\n",
+         0,
+         "sheets=3 records=2 errors=1\n",
+         "",
+         {1, 3},
          "-"},
         // Fewer timing lines than the layout's ten: the operator's question; No ends the
         // run, Yes takes the bad-sheet path. The partial marks are never recorded.
-        {"7 lines, No", "sheet\nlines 7\n", {}, "n\n", 0, "sheets=1 records=1 errors=0\n",
-         "Okuma çizgisi sayısı yanlış  7 -  10\nDevam edilecek mi? [y/n]", {1}, "-"},
-        {"0 lines, Yes", "sheet\nlines 0\n", {}, "y\nn\n", 0, "sheets=3 records=2 errors=1\n",
-         "yanlış  0 -  10", {1, 3}, "-"},
+        {"7 lines, No",
+         "sheet\nlines 7\n",
+         {},
+         "n\n",
+         0,
+         "sheets=1 records=1 errors=0\n",
+         "Okuma çizgisi sayısı yanlış  7 -  10\nDevam edilecek mi? [y/n]",
+         {1},
+         "-"},
+        {"0 lines, Yes",
+         "sheet\nlines 0\n",
+         {},
+         "y\nn\n",
+         0,
+         "sheets=3 records=2 errors=1\n",
+         "yanlış  0 -  10",
+         {1, 3},
+         "-"},
         // With a second tray the short sheet goes to the error file as error marks.
-        {"7 lines, second tray", "sheet\nlines 7\n", {}, "n\n", 0, "sheets=3 records=2 errors=1\n", "", {1, 3},
+        {"7 lines, second tray",
+         "sheet\nlines 7\n",
+         {},
+         "n\n",
+         0,
+         "sheets=3 records=2 errors=1\n",
+         "",
+         {1, 3},
          stars + "\r\n"},
-        {"open fails once", "", {"OMRAPI_SIM_OPEN_FAIL=1"}, "", 0, "sheets=2 records=2 errors=0\n",
-         "Lütfen Optik Okuyucunun", {1, 3}, "-"},
-        {"columns not set once", "", {"OMRAPI_SIM_COLUMNS_FAIL=1"}, "", 0, "sheets=2 records=2 errors=0\n",
-         "Optik Okuyucu sütun sayısı ayarlanamadı", {1, 3}, "-"},
-        {"open never works, No", "", {"OMRAPI_SIM_OPEN_FAIL=all"}, "", 1, "sheets=0 records=0 errors=0\n",
-         "Lütfen Optik Okuyucunun", {}, "-"},
+        {"open fails once",
+         "",
+         {"OMRAPI_SIM_OPEN_FAIL=1"},
+         "",
+         0,
+         "sheets=2 records=2 errors=0\n",
+         "Lütfen Optik Okuyucunun",
+         {1, 3},
+         "-"},
+        {"columns not set once",
+         "",
+         {"OMRAPI_SIM_COLUMNS_FAIL=1"},
+         "",
+         0,
+         "sheets=2 records=2 errors=0\n",
+         "Optik Okuyucu sütun sayısı ayarlanamadı",
+         {1, 3},
+         "-"},
+        {"open never works, No",
+         "",
+         {"OMRAPI_SIM_OPEN_FAIL=all"},
+         "",
+         1,
+         "sheets=0 records=0 errors=0\n",
+         "Lütfen Optik Okuyucunun",
+         {},
+         "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,17 +331,17 @@ TEST(FaultyReaders, SimulatedUsbLibraryFaults)
         writeFile(tmp / "deck.txt", sheetText(1) + sheet2 + sheetText(3));
         std::vector<std::string> env = c.env;
         env.push_back("OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string());
-        const RunResult r = runTarvel(tmp.path(),
-                                      {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers",
-                                       "answers.txt"},
-                                      env, kHang);
+        const RunResult r = runTarvel(
+            tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+            env, kHang);
         ASSERT_FALSE(r.timedOut) << "hung";
         EXPECT_LT(r.seconds, kDefinedStateSeconds);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         std::string want;
-        for (size_t j = 0; j < c.recorded.size(); ++j) want += recordOf(c.recorded[j], static_cast<int>(j) + 1) + "\r\n";
+        for (size_t j = 0; j < c.recorded.size(); ++j)
+            want += recordOf(c.recorded[j], static_cast<int>(j) + 1) + "\r\n";
         EXPECT_EQ(readFile(tmp / "EXAM.dat"), want);
         if (tray) {
             EXPECT_EQ(readFile(tmp / "EXAM.dat.hat"), c.errorFile);
@@ -252,11 +367,9 @@ TEST(SimulatedLibrary, RepeatPlaysTheDeckOver)
         copyProgramFolder("usb", tmp / "program");
         writeFile(tmp / "deck.txt", deck);
         writeFile(tmp / "answers.txt", "1\nn\n");
-        const RunResult r = runTarvel(tmp.path(),
-                                      {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers",
-                                       "answers.txt"},
-                                      {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(),
-                                       std::string("OMRAPI_SIM_REPEAT=") + repeat});
+        const RunResult r = runTarvel(
+            tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+            {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), std::string("OMRAPI_SIM_REPEAT=") + repeat});
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.out, out) << r.err;
         if (!deck.empty()) {

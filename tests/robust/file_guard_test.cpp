@@ -21,8 +21,15 @@ TEST(OneRunPerDataFile, ASecondProcessIsRefusedAndTheFirstKeepsEveryRecord)
     writeFile(tmp / "deck.txt", deckOf(1, kSheets));
     writeFile(tmp / "answers.txt", "1\nn\n");
     ChildOptions options;
-    options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST", "--data", "EXAM",
-                    "--answers", "answers.txt"};
+    options.args = {(binDir() / "tarvel-run").string(),
+                    "--folder",
+                    "program",
+                    "--layout",
+                    "ROBUST",
+                    "--data",
+                    "EXAM",
+                    "--answers",
+                    "answers.txt"};
     // Ten milliseconds a sheet: the first run is still reading when the second comes.
     options.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_FEED_DELAY_MS=10"};
     options.cwd = tmp.path();
@@ -50,8 +57,8 @@ TEST(OneRunPerDataFile, ASecondProcessIsRefusedAndTheFirstKeepsEveryRecord)
         SCOPED_TRACE(answer);
         writeFile(tmp / "second" / "answers.txt", std::string(answer) + "\n1\nn\n");
         const RunResult r = runTarvel(tmp / "second",
-                                      {"--folder", "program", "--layout", "ROBUST", "--data",
-                                       (tmp / "EXAM").string(), "--answers", "answers.txt"},
+                                      {"--folder", "program", "--layout", "ROBUST", "--data", (tmp / "EXAM").string(),
+                                       "--answers", "answers.txt"},
                                       {"OMRAPI_SIM_DECK=" + (tmp / "second" / "deck.txt").string()});
         ASSERT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 2) << r.err;
@@ -73,8 +80,8 @@ enum class Kind { Folder, Pipe };
 
 struct KindCase {
     const char* name;
-    std::string path;    // relative to the test folder
-    bool secondTray;     // the error file is used
+    std::string path; // relative to the test folder
+    bool secondTray;  // the error file is used
     int status;
     std::string out;
     std::string message; // on standard error, UTF-8
@@ -106,10 +113,9 @@ TEST(FileKinds, FoldersAndPipesInPlaceOfTheFilesGetAMessage)
             else ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
             writeFile(tmp / "deck.txt", deckOf(1, 3));
             writeFile(tmp / "answers.txt", "1\nn\n");
-            const RunResult r = runTarvel(tmp.path(),
-                                          {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM",
-                                           "--answers", "answers.txt"},
-                                          {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()}, 20s);
+            const RunResult r = runTarvel(
+                tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+                {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()}, 20s);
             ASSERT_FALSE(r.timedOut) << "hung";
             EXPECT_EQ(r.signal, 0);
             EXPECT_EQ(r.status, c.status) << r.err;

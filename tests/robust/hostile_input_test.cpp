@@ -26,7 +26,8 @@ RunResult runOn(const TempDir& tmp, const std::string& layout, const std::string
     std::string answers;
     for (int i = 0; i < 1200; ++i) answers += "n\n";
     writeFile(tmp / "answers.txt", answers);
-    return runTarvel(tmp.path(), {"--folder", "program", "--layout", layout, "--data", data, "--answers", "answers.txt"},
+    return runTarvel(tmp.path(),
+                     {"--folder", "program", "--layout", layout, "--data", data, "--answers", "answers.txt"},
                      {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()}, 20s);
 }
 
@@ -76,15 +77,15 @@ TEST(HostileInput, Layouts)
         {"huge numbers",
          "99999999999999999999=99999999999=99999999999999==*==\r\n01=99999999999=01=99999999=0=D=0123456789=X=NO==\r\n",
          0, "sheets=0 records=0 errors=0\n", -1, timing},
-        {"16-bit edges", H + "01=32767=01=32767=0=D=0123456789=X=NO==\r\n01=01=32000=32767=0=Y=AB=X=C==\r\n", 0,
-         three, -2, ""},
+        {"16-bit edges", H + "01=32767=01=32767=0=D=0123456789=X=NO==\r\n01=01=32000=32767=0=Y=AB=X=C==\r\n", 0, three,
+         -2, ""},
         {"negative windows", H + "-5=-1=-3=-1=0=D=0123456789=X=NO==\r\n-32768=-32768=-32768=-1=0=Y=AB=X=C==\r\n", 0,
          three, -2, ""},
         {"reversed windows", H + "10=01=04=01=0=D=0123456789=X=NO==\r\n10=01=15=11=0=Y=ABCDE=X=CEVAP==\r\n", 0, three,
          -2, ""},
         {"0 steps", H + "01=10=01=04=0=D0=0123456789=X=NO==\r\n", 0, three, 4, ""},
-        {"99 steps", H + "01=10=01=04=0=D99=0123456789=X=NO==\r\n01=10=11=15=0=Y99=ABCDE=X=CEVAP==\r\n", 0, three,
-         -2, ""},
+        {"99 steps", H + "01=10=01=04=0=D99=0123456789=X=NO==\r\n01=10=11=15=0=Y99=ABCDE=X=CEVAP==\r\n", 0, three, -2,
+         ""},
         {"99 steps, boxes", H + "01=10=01=15=0=K99=ABCDE=X=KUTU==\r\n", 0, three, -2, ""},
         // 500 fields at most: the lines past 500 are passed over.
         {"600 answer fields", H + fields600, 0, three, 5000, ""},
@@ -96,8 +97,7 @@ TEST(HostileInput, Layouts)
         {"no line end", H + "01=10=01=04=0=D=0123456789=X=NO==", 0, three, 4, ""},
         {"1 MB alphabet", H + "01=10=01=04=0=D=" + std::string(1 << 20, 'Q') + "=X=NO==\r\n", 0, three, 4, ""},
         {"labels", H + "01=10=11=15=0=Y=A~B~C~D~E~=X=C==\r\n01=10=11=15=0=Y=~~~~~~~~~~~=X=C==\r\n", 0, three, -2, ""},
-        {"binary-coded fields", H + "01=10=01=15=0=K=ABCDE=F=C==\r\n01=10=01=48=0=K=ABCDE=F=C==\r\n", 0, three, 4,
-         ""},
+        {"binary-coded fields", H + "01=10=01=15=0=K=ABCDE=F=C==\r\n01=10=01=48=0=K=ABCDE=F=C==\r\n", 0, three, 4, ""},
         {"back face only", H + "/01=10=01=04=0=D=0123456789=X=NO==\r\n", 0, three, 4, ""},
         // A layout saved as UTF-8 with its mark is refused.
         {"UTF-8 mark", "\xEF\xBB\xBF" + H + "01=10=01=04=0=D=0123456789=X=NO==\r\n", 2, "", -1,
@@ -143,8 +143,7 @@ TEST(HostileInput, SettingsFiles)
     const SettingsCase cases[] = {
         // Line 1 unreadable takes a serial connection; COM1 of the program folder is no
         // port, so the run ends at once with the port message.
-        {"binary", randomBytes(7, 4096), 1, "sheets=0 records=0 errors=0\n",
-         "Bağlantı noktasını kontrol edin"},
+        {"binary", randomBytes(7, 4096), 1, "sheets=0 records=0 errors=0\n", "Bağlantı noktasını kontrol edin"},
         {"binary after USB", "2\r\n" + randomBytes(8, 4096), 0, three, ""},
         {"1000 lines", thousand, 0, three, ""},
         {"huge numbers", huge, 0, three, ""},
@@ -183,8 +182,8 @@ TEST(HostileInput, LayoutNamesOutsideTheProgramFolderAreMissing)
     writeFile(folder / "..\\ROBUST.fmt", layout); // a plain file name here, a parent folder on Windows
     writeFile(folder / "a\\b.fmt", layout);
     const std::string names[] = {
-        "../OUTSIDE", "sub/INNER", "./ROBUST", "/" + (tmp / "OUTSIDE").string().substr(1), "..\\ROBUST", "a\\b",
-        "..", "/", "\\", "C:ROBUST",
+        "../OUTSIDE", "sub/INNER", "./ROBUST", "/" + (tmp / "OUTSIDE").string().substr(1), "..\\ROBUST", "a\\b", "..",
+        "/",          "\\",        "C:ROBUST",
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name);

@@ -34,8 +34,8 @@ std::string records(int from, int to)
 struct ReadBackCase {
     const char* name;
     std::string existing;
-    int counter;   // the SIRA value the read-back offers for the next sheet
-    bool cut;      // the operator is told that the last line is not whole
+    int counter; // the SIRA value the read-back offers for the next sheet
+    bool cut;    // the operator is told that the last line is not whole
 };
 
 TEST(ReadBack, DataFilesLeftByACrashOrHostileContents)
@@ -71,10 +71,9 @@ TEST(ReadBack, DataFilesLeftByACrashOrHostileContents)
         const int n = linesIn(c.existing);
         writeFile(tmp / "answers.txt", "y\n" + std::to_string(c.counter) + "\nn\n");
         writeFile(tmp / "deck.txt", deckOf(5000, 1));
-        const RunResult r = runTarvel(tmp.path(),
-                                      {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM",
-                                       "--answers", "answers.txt"},
-                                      {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()});
+        const RunResult r = runTarvel(
+            tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+            {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string()});
         ASSERT_FALSE(r.timedOut) << "hung";
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, 0) << r.err.substr(0, 2000);

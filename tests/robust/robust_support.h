@@ -288,8 +288,15 @@ inline std::unique_ptr<Child> startKillableRun(const fs::path& dir, int m, int s
     writeFile(dir / "answers.txt", answers);
     writeFile(dir / "deck.txt", deckOf(m + 1, sheets));
     ChildOptions options;
-    options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                    "--data", "EXAM", "--answers", "answers.txt"};
+    options.args = {(binDir() / "tarvel-run").string(),
+                    "--folder",
+                    "program",
+                    "--layout",
+                    "ROBUST",
+                    "--data",
+                    "EXAM",
+                    "--answers",
+                    "answers.txt"};
     options.env = {"OMRAPI_SIM_DECK=" + (dir / "deck.txt").string()};
     options.env.insert(options.env.end(), env.begin(), env.end());
     options.env.push_back("OMRAPI_SIM_FEED_DELAY_MS=2");

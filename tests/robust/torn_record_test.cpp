@@ -32,18 +32,18 @@ std::string wideValue()
 
 uint64_t sizeOf(const fs::path& file)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
 struct TornCase {
     const char* name;
     bool wide;
-    int groups;         // fresh data files, each with its own seed
-    int kills;          // per group
-    int deck;           // sheets offered to each run
-    int withinRecords;  // growth kills land within this many new records
-    int minTorn;        // unfinished records the kills must leave, over all groups
+    int groups;        // fresh data files, each with its own seed
+    int kills;         // per group
+    int deck;          // sheets offered to each run
+    int withinRecords; // growth kills land within this many new records
+    int minTorn;       // unfinished records the kills must leave, over all groups
     // Records of 50 kB are written in microseconds: the run and the test then share one
     // processor (see killOne). Small records cannot be cut (one write of a few bytes);
     // their runs feed a sheet a millisecond, so that the test sees every step.
@@ -108,7 +108,7 @@ public:
         int fd = -1;
         auto dataSize = [&]() -> uint64_t {
             if (fd < 0) fd = ::open(data().c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat st{};
+            struct stat st {};
             return fd >= 0 && ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
         };
         if (!m_pending.empty() && mode < 3) {
@@ -127,8 +127,8 @@ public:
         } else {
             // At a random moment once this run has begun to write.
             spinUntil([&] { return dataSize() > atStart; });
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                std::uniform_int_distribution<int>(0, 600)(m_random)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 600)(m_random)));
         }
         if (!ended) {
             ended = child->wait(0ms);
@@ -180,8 +180,15 @@ private:
         m_startWhole = m_whole;
         m_startPending = m_pending;
         ChildOptions options;
-        options.args = {(binDir() / "tarvel-run").string(), "--folder", "program", "--layout", "ROBUST",
-                        "--data", "EXAM", "--answers", "answers.txt"};
+        options.args = {(binDir() / "tarvel-run").string(),
+                        "--folder",
+                        "program",
+                        "--layout",
+                        "ROBUST",
+                        "--data",
+                        "EXAM",
+                        "--answers",
+                        "answers.txt"};
         options.env = {"OMRAPI_SIM_DECK=" + (m_tmp / "deck.txt").string()};
         if (!m_case.shareProcessor) options.env.push_back("OMRAPI_SIM_FEED_DELAY_MS=1");
         options.cwd = m_tmp.path();
@@ -198,12 +205,12 @@ private:
         const std::string count = "kağıt sayısı : ";
         const size_t q = err.find(count);
         if (q == std::string::npos) return; // killed before the question
-        EXPECT_EQ(err.compare(q + count.size(), std::to_string(m_startWhole).size() + 1,
-                              std::to_string(m_startWhole) + "\n"),
-                  0)
+        EXPECT_EQ(
+            err.compare(q + count.size(), std::to_string(m_startWhole).size() + 1, std::to_string(m_startWhole) + "\n"),
+            0)
             << "counted " << err.substr(q, 40) << ", whole records " << m_startWhole;
-        const std::string tornMessage = "Veri dosyasının son kaydı yarım kalmış: " +
-                                        std::to_string(m_startWhole + 1) + ". kayıt\n";
+        const std::string tornMessage =
+            "Veri dosyasının son kaydı yarım kalmış: " + std::to_string(m_startWhole + 1) + ". kayıt\n";
         const size_t t = err.find(tornMessage);
         EXPECT_EQ(t != std::string::npos, !m_startPending.empty()) << err.substr(0, 600);
         if (t != std::string::npos) {
@@ -286,8 +293,8 @@ TEST(CrashSafety, KillsInsideRecordsLeaveOnlyWholeRecordsAndSetTheRestAside)
             tornRecords += runs.torn_records;
         }
         std::cout << c.name << ": " << kills << " kills, " << midRun << " during the run, " << tornRecords
-                  << " unfinished records set aside, "
-                  << std::chrono::duration<double>(Clock::now() - began).count() << " s" << std::endl;
+                  << " unfinished records set aside, " << std::chrono::duration<double>(Clock::now() - began).count()
+                  << " s" << std::endl;
         EXPECT_GE(midRun * 10, kills * 9) << "most kills must land while the run writes";
         EXPECT_GE(tornRecords, c.minTorn);
     }

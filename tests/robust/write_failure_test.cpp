@@ -15,15 +15,15 @@ struct WriteFailure : ::testing::Test {
     TempDir tmp;
     fs::path folder = copyProgramFolder("usb", tmp / "program");
 
-    RunResult run(const std::string& answers, const std::string& deck, const std::function<void(ChildOptions&)>& adjust = nullptr)
+    RunResult run(const std::string& answers, const std::string& deck,
+                  const std::function<void(ChildOptions&)>& adjust = nullptr)
     {
         writeFile(tmp / "answers.txt", answers);
         writeFile(tmp / "deck.txt", deck);
-        return runTarvel(tmp.path(),
-                         {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
-                         {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(),
-                          "OMRAPI_SIM_LOG=" + (tmp / "calls.log").string()},
-                         std::chrono::seconds(20), adjust);
+        return runTarvel(
+            tmp.path(), {"--folder", "program", "--layout", "ROBUST", "--data", "EXAM", "--answers", "answers.txt"},
+            {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_LOG=" + (tmp / "calls.log").string()},
+            std::chrono::seconds(20), adjust);
     }
     // Without the call log: under a file-size limit the simulated library's own log
     // would meet the limit first.
@@ -91,8 +91,7 @@ TEST_F(WriteFailure, ErrorFileThatRefusesARecord)
     writeFile(tmp / "EXAM.dat", recordOf(1, 1) + "\r\n"); // appended to, so the error file is kept
     // Sheet 3 comes with a front timing-mark error: a bad sheet without a question.
     const std::string deck = deckOf(2, 1) + "sheet\nstatus 41120003\n" + deckOf(4, 1);
-    const RunResult r =
-        run("y\n2\nn\n", deck, [&](ChildOptions& options) { options.fileSizeLimit = old.size() + 11; });
+    const RunResult r = run("y\n2\nn\n", deck, [&](ChildOptions& options) { options.fileSizeLimit = old.size() + 11; });
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 0) << r.err;

@@ -16,8 +16,7 @@ namespace tarvel::test {
 namespace {
 
 const std::string kAppendQ1 = "Daha önceden okutulan kağıt sayısı : "_cp;
-const std::string kAppendQ2 =
-    "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
+const std::string kAppendQ2 = "Bu kağıtlar önceden okutulan kağıtların üzerine eklensin mi?"_cp;
 
 class OutputFilesTest : public RunFixture {};
 
@@ -98,7 +97,7 @@ TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
 {
     // R (4) Q (2) G (3): "Q" fields are counted when splitting.
     layout({fieldLine(4, "R"), fieldLine(2, "Q"), fieldLine(3, "G")});
-    writeFile(data(), "0007..abc\r\n0041..Def\nXYZ");           // mixed line ends, last one bare
+    writeFile(data(), "0007..abc\r\n0041..Def\nXYZ"); // mixed line ends, last one bare
     op.answer(Answer::Yes);
     op.type("42");
     ASSERT_EQ(read(), ReadResult::RunEnded); // no sheet: the panel keeps the read-back
@@ -211,7 +210,7 @@ TEST_F(OutputFilesTest, BlankRuleAppliesToRecordsNotToErrorRecords)
     ASSERT_EQ(read(), ReadResult::RunEnded);
     const std::string rec = lines(data())[0];
     ASSERT_EQ(rec.size(), 345u);
-    EXPECT_EQ(rec[24], ' '); // field 25
+    EXPECT_EQ(rec[24], ' ');  // field 25
     EXPECT_EQ(rec[336], ' '); // field 337
     EXPECT_EQ(rec[23], 'x');
     EXPECT_EQ(lines(data("EXAM.dat.hat"))[0], std::string(343, 'x') + "yE");
@@ -239,8 +238,7 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         op = ScriptedOperator{};
         op.answer(a);
         EXPECT_THROW(read(), ProgramEnd);
-        const std::string expect =
-            std::string("Dosya yazma hatası "_cp) + (a == Answer::Yes ? "2 " : "3 ");
+        const std::string expect = std::string("Dosya yazma hatası "_cp) + (a == Answer::Yes ? "2 " : "3 ");
         ASSERT_EQ(op.messages().size(), 1u);
         EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
         EXPECT_FALSE(holdsOpen(data()));
@@ -340,12 +338,14 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
     ASSERT_EQ(read(), ReadResult::RunEnded);
 
     ASSERT_EQ(op.messages().size(), 2u);
-    EXPECT_EQ(op.messages()[0], "Hatalı kağıt dosyasının son kaydı yarım kalmış\r"
-                                "Yarım kayıt EXAM.dat.hat.torn dosyasına ayrıldı.\r"
-                                "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
-    EXPECT_EQ(op.messages()[1], "Veri dosyasının son kaydı yarım kalmış: 3. kayıt\r"
-                                "Yarım kayıt EXAM.dat.torn dosyasına ayrıldı.\r"
-                                "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
+    EXPECT_EQ(op.messages()[0],
+              "Hatalı kağıt dosyasının son kaydı yarım kalmış\r"
+              "Yarım kayıt EXAM.dat.hat.torn dosyasına ayrıldı.\r"
+              "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
+    EXPECT_EQ(op.messages()[1],
+              "Veri dosyasının son kaydı yarım kalmış: 3. kayıt\r"
+              "Yarım kayıt EXAM.dat.torn dosyasına ayrıldı.\r"
+              "Okuyucudan en son çıkan kağıdı yeniden okutunuz."_cp);
     ASSERT_EQ(op.questions().size(), 1u);
     EXPECT_EQ(op.questions()[0], kAppendQ1 + "2\r" + kAppendQ2);
     EXPECT_EQ(p.state.KagitSayisi, 3);
@@ -361,10 +361,12 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
 // does not start, the operator reads why, and nothing is written or made.
 TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
 {
-    const std::string inUse = " dosyası başka bir okumada kullanılıyor.\r"
-                              "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
-    const std::string notAFile = " bir dosya değil (bir klasör ya da özel bir dosya).\r"
-                                 "Lütfen başka bir dosya adı seçiniz."_cp;
+    const std::string inUse =
+        " dosyası başka bir okumada kullanılıyor.\r"
+        "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    const std::string notAFile =
+        " bir dosya değil (bir klasör ya da özel bir dosya).\r"
+        "Lütfen başka bir dosya adı seçiniz."_cp;
     enum class Block { Held, Folder, Pipe };
     struct Case {
         const char* name;

@@ -19,8 +19,7 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
         int lisan;
         std::string message;
     } cases[] = {
-        {"NOPE", 0,
-         "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp},
+        {"NOPE", 0, "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp},
         {"NOPE", 1, "File not found. Please select another one or create a new one"},
         {"../outside", 0, ""}, // a path is treated as a missing layout
         {"sub/OK", 0, ""},
@@ -107,8 +106,8 @@ TEST_F(ReaderTest, TitleStripBarcodeAndCountersShown)
     ASSERT_EQ(read(), ReadResult::RunEnded);
     EXPECT_EQ(op.text("Label13"), titleStripText((dir / "EXAM.dat").string()));
     EXPECT_EQ(op.text("Label2(3)"), "5");
-    EXPECT_EQ(link.log, (std::vector<std::string>{"USB_Hazirla", "barcode", "beforeFirstSheet",
-                                                   "readSheet", "beforeRecord", "empty"}));
+    EXPECT_EQ(link.log, (std::vector<std::string>{"USB_Hazirla", "barcode", "beforeFirstSheet", "readSheet",
+                                                  "beforeRecord", "empty"}));
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir));
 }
 
@@ -126,16 +125,32 @@ TEST_F(ReaderTest, SheetLimitStopRequestAndSkippedSheets)
         bool stopped; // eject(1) and hopper(0) made
     } cases[] = {
         {"no limit", 0, {SheetOutcome::Validate, SheetOutcome::Validate}, 0, 2, 2, 0, false},
-        {"limit 3", 3, {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate,
-                        SheetOutcome::Validate}, 0, 3, 3, 1, true},
-        {"skipped not counted", 2, {SheetOutcome::Validate, SheetOutcome::NextSheet,
-                                    SheetOutcome::Validate, SheetOutcome::Validate}, 0, 2, 2, 1, true},
-        {"faulty counted", 2, {SheetOutcome::Faulty, SheetOutcome::Validate,
-                               SheetOutcome::Validate}, 0, 2, 1, 1, true},
-        {"stop during sheet 2", 0, {SheetOutcome::Validate, SheetOutcome::Validate,
-                                    SheetOutcome::Validate}, 2, 2, 2, 1, true},
-        {"early end", 0, {SheetOutcome::Validate, SheetOutcome::EndRun, SheetOutcome::Validate},
-         0, 1, 1, 1, false},
+        {"limit 3",
+         3,
+         {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
+         0,
+         3,
+         3,
+         1,
+         true},
+        {"skipped not counted",
+         2,
+         {SheetOutcome::Validate, SheetOutcome::NextSheet, SheetOutcome::Validate, SheetOutcome::Validate},
+         0,
+         2,
+         2,
+         1,
+         true},
+        {"faulty counted", 2, {SheetOutcome::Faulty, SheetOutcome::Validate, SheetOutcome::Validate}, 0, 2, 1, 1, true},
+        {"stop during sheet 2",
+         0,
+         {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
+         2,
+         2,
+         2,
+         1,
+         true},
+        {"early end", 0, {SheetOutcome::Validate, SheetOutcome::EndRun, SheetOutcome::Validate}, 0, 1, 1, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +243,7 @@ TEST_F(ReaderTest, UndecodedFaultySheetIsWrittenAsErrorMarks)
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(3, "K"), fieldLine(2, "Q"), fieldLine(2, "K")});
     sheet({{1, "ABC"}, {2, "qq"}, {3, "DE"}});
-    link.sheets.push_back({{}, SheetOutcome::Faulty});                           // before decoding
+    link.sheets.push_back({{}, SheetOutcome::Faulty});                                // before decoding
     link.sheets.push_back({{{1, "XYZ"}, {3, "**"}}, SheetOutcome::Faulty, {}, true}); // decoded
     ASSERT_EQ(read(), ReadResult::RunEnded);
     EXPECT_EQ(lines(data()), (std::vector<std::string>{"ABCDE"}));
@@ -243,7 +258,7 @@ TEST_F(ReaderTest, UndecodedSheetNamesNoFaultyWindowOfThePreviousSheet)
     p.settings.CiftCikisTepsisi = 1;
     p.settings.HatadaDur = 1;
     layout({fieldLine(2, "K"), fieldLine(2, "U")});
-    sheet({{1, "AB"}, {2, "C "}});                   // faulty by its field 2
+    sheet({{1, "AB"}, {2, "C "}});                     // faulty by its field 2
     link.sheets.push_back({{}, SheetOutcome::Faulty}); // before decoding
     ASSERT_EQ(read(), ReadResult::RunEnded);
     EXPECT_EQ(lines(data("EXAM.dat.hat")), (std::vector<std::string>{"ABC ", "****"}));
@@ -300,10 +315,7 @@ TEST_F(ReaderTest, EndsOfTheProgramLeaveFilesClosed)
         class EndingLink : public ScriptedLink {
         public:
             using ScriptedLink::ScriptedLink;
-            std::unique_ptr<SheetCycle> makeSheetCycle() override
-            {
-                return std::make_unique<EndingCycle>();
-            }
+            std::unique_ptr<SheetCycle> makeSheetCycle() override { return std::make_unique<EndingCycle>(); }
         } ending(p);
         sheet({{1, "AB"}, {2, "75"}}); // the range question finds no answer
         op.chooseFile((dir / "EXAM").string());

@@ -24,8 +24,8 @@ bool holdsOpen(const std::filesystem::path& file)
     return false;
 }
 
-std::string fieldLine(int width, const std::string& kind, const std::string& name,
-                      const std::string& value10, const std::string& label)
+std::string fieldLine(int width, const std::string& kind, const std::string& name, const std::string& value10,
+                      const std::string& label)
 {
     const std::string w = (width < 10 ? "0" : "") + std::to_string(width);
     return "01=01=01=" + w + "=0=D=0123456789=" + kind + "=" + name + "=" + value10 + "=" + label;
@@ -40,10 +40,7 @@ void RunFixture::SetUp()
     op.m_height = 3000;
 }
 
-void RunFixture::TearDown()
-{
-    std::filesystem::current_path(startDir);
-}
+void RunFixture::TearDown() { std::filesystem::current_path(startDir); }
 
 void RunFixture::layout(const std::vector<std::string>& fields, const std::string& name)
 {

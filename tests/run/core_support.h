@@ -75,10 +75,7 @@ public:
     void prepareSerialRead() override { log.push_back("prepareSerialRead"); }
     void USB_Hazirla() override { log.push_back("USB_Hazirla"); }
     void startSerialRun() override { log.push_back("startSerialRun"); }
-    void Window(const std::string& Win, const std::string& Tip) override
-    {
-        log.push_back("Window " + Win + " " + Tip);
-    }
+    void Window(const std::string& Win, const std::string& Tip) override { log.push_back("Window " + Win + " " + Tip); }
     bool Port_Yaz(const std::string& command) override
     {
         log.push_back("Port_Yaz " + command);
@@ -87,10 +84,7 @@ public:
     void OMR_EjectSheet(int d) override { log.push_back("eject " + std::to_string(d)); }
     void OMR_MoveHopper(int c) override { log.push_back("hopper " + std::to_string(c)); }
     void setUpBarcode() override { log.push_back("barcode"); }
-    std::unique_ptr<SheetCycle> makeSheetCycle() override
-    {
-        return std::make_unique<ScriptedCycle>(m_p, sheets, log);
-    }
+    std::unique_ptr<SheetCycle> makeSheetCycle() override { return std::make_unique<ScriptedCycle>(m_p, sheets, log); }
 
     std::deque<Sheet> sheets;
     std::vector<std::string> log;
@@ -110,8 +104,8 @@ bool holdsOpen(const std::filesystem::path& file);
 
 // A field line of a layout: one row, `width` columns, shape "D" (so AlanUzunlugu and
 // KayitUzunlugu are both the width), with kind, name, upper bound / label and label.
-std::string fieldLine(int width, const std::string& kind, const std::string& name = "",
-                      const std::string& value10 = "", const std::string& label = "");
+std::string fieldLine(int width, const std::string& kind, const std::string& name = "", const std::string& value10 = "",
+                      const std::string& label = "");
 
 class RunFixture : public ::testing::Test {
 protected:

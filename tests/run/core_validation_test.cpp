@@ -9,8 +9,7 @@
 namespace tarvel::test {
 namespace {
 
-const std::string kFaultyConfirm =
-    "Hatalı kağıt arasına atılacak onaylıyor musunuz?"_cp;
+const std::string kFaultyConfirm = "Hatalı kağıt arasına atılacak onaylıyor musunuz?"_cp;
 const std::string kPleaseType = "Lütfen yazınız"_cp;
 
 std::string faultyQuestion(const std::string& text)
@@ -67,10 +66,9 @@ TEST_F(ValidationTest, NumericKindsAndSeparatorBetweenCharacters)
 {
     p.settings.Ayirici = ";";
     p.settings.AyirmaKullan = 0; // the box's text is used whether or not the switch is on
-    runOne({fieldLine(4, "N"), fieldLine(4, "İ1"_cp), fieldLine(4, "İ2"_cp), fieldLine(8, "İ"_cp),
-            fieldLine(3, "E"), fieldLine(3, "CxE"), fieldLine(3, "C"), fieldLine(1, "E")},
-           {{1, "1011"}, {2, "11110001"}, {3, "0101"}, {4, "1111"}, {5, "ABC"}, {6, "ABC"},
-            {7, "ABC"}, {8, "Z"}});
+    runOne({fieldLine(4, "N"), fieldLine(4, "İ1"_cp), fieldLine(4, "İ2"_cp), fieldLine(8, "İ"_cp), fieldLine(3, "E"),
+            fieldLine(3, "CxE"), fieldLine(3, "C"), fieldLine(1, "E")},
+           {{1, "1011"}, {2, "11110001"}, {3, "0101"}, {4, "1111"}, {5, "ABC"}, {6, "ABC"}, {7, "ABC"}, {8, "Z"}});
     EXPECT_EQ(records(), (std::vector<std::string>{"01315110A;B;CA;B;CABCZ"}));
 }
 
@@ -96,8 +94,13 @@ TEST_F(ValidationTest, FaultyQuestionLoop)
         {"Y multiple, corrected", "Y", "A*", {Answer::Yes}, {"B"}, "xB ", ""},
         {"W multiple, typed too long", "W", "**", {Answer::Yes}, {"XYZ"}, "xXY", ""},
         {"Y multiple, confirmed faulty", "Y", "A*", {Answer::No, Answer::Yes}, {}, "", "xA*"},
-        {"Y multiple, not confirmed, then corrected", "Y", "A*",
-         {Answer::No, Answer::No, Answer::Yes}, {"CD"}, "xCD", ""},
+        {"Y multiple, not confirmed, then corrected",
+         "Y",
+         "A*",
+         {Answer::No, Answer::No, Answer::Yes},
+         {"CD"},
+         "xCD",
+         ""},
         {"A blank, corrected", "A", "1 ", {Answer::Yes}, {"12"}, "x12", ""},
         {"G blank, cancelled input", "G", " 1", {Answer::Yes}, {""}, "x  ", ""},
         {"Y blank: no question", "Y", "  ", {}, {}, "x  ", ""},
@@ -124,10 +127,8 @@ TEST_F(ValidationTest, FaultyQuestionLoop)
             EXPECT_EQ(op.events.back().title, "Okuma");
             EXPECT_EQ(op.events.back().defaultText, c.value);
         }
-        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{c.record});
-        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{c.error});
+        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.record});
+        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
     }
 }
 
@@ -150,9 +151,8 @@ TEST_F(ValidationTest, KindCedillaAsksOnEverySheetListingAllValues)
     sheet({{1, "AB"}, {2, "CD"}, {3, "q"}});
     sheet({{1, "EF"}, {2, "GH"}, {3, "r"}});
     ASSERT_EQ(read(), ReadResult::RunEnded);
-    EXPECT_EQ(op.questions(), (std::vector<std::string>{
-                                  faultyQuestion("KONTROL Ön Yüz AB CD q"_cp),
-                                  faultyQuestion("KONTROL Ön Yüz EF GH r"_cp)}));
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{faultyQuestion("KONTROL Ön Yüz AB CD q"_cp),
+                                                        faultyQuestion("KONTROL Ön Yüz EF GH r"_cp)}));
     EXPECT_EQ(records(), (std::vector<std::string>{"ABOK", "EFOK"}));
 }
 
@@ -204,8 +204,7 @@ TEST_F(ValidationTest, RangeOfKindB)
         runOne({fieldLine(width, "B", c.low, c.high)}, {{1, c.value}});
         EXPECT_EQ(records(), c.record);
         EXPECT_EQ(static_cast<int>(op.questions().size()), c.questions);
-        for (const auto& q : op.questions())
-            EXPECT_EQ(q, "Hatalı kodlanan alanlar var! Kaydedilsin mi?"_cp);
+        for (const auto& q : op.questions()) EXPECT_EQ(q, "Hatalı kodlanan alanlar var! Kaydedilsin mi?"_cp);
         if (!c.typed.empty()) {
             EXPECT_EQ(op.prompts().back(), kPleaseType);
         }
@@ -250,8 +249,7 @@ TEST_F(ValidationTest, PartlyFilledKindP)
         {"full: no question", "ABC", {}, {}, "ABC", ""},
         {"confirmed", "A C", {Answer::Yes, Answer::Yes}, {"ABC"}, "ABC", ""},
         {"not confirmed", "A C", {Answer::Yes, Answer::No}, {"ABC"}, "", "ABC"},
-        {"corrected again", "A C", {Answer::Yes, Answer::Cancel, Answer::Yes}, {"AXC", "ABCD"},
-         "ABC", ""},
+        {"corrected again", "A C", {Answer::Yes, Answer::Cancel, Answer::Yes}, {"AXC", "ABCD"}, "ABC", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,10 +264,8 @@ TEST_F(ValidationTest, PartlyFilledKindP)
         if (c.answers.size() >= 2) {
             EXPECT_EQ(op.questions()[1], c.typed[0] + confirmTail);
         }
-        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{}
-                                              : std::vector<std::string>{c.record});
-        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{c.error});
+        EXPECT_EQ(records(), c.record.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.record});
+        EXPECT_EQ(errors(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
     }
 }
 
@@ -318,22 +314,22 @@ TEST_F(ValidationTest, MarkingChecksWithSecondTray)
         bool tray;
         std::string windows; // HataliPencereler; "" = a good sheet
     } cases[] = {
-        {"U blank", {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(2, "U")},
-         {{4, "1 "}}, true, " 4"},
-        {"U blank without tray", {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"),
-                                  fieldLine(2, "U")}, {{4, "1 "}}, false, ""},
-        {"Z and Q multiple", {fieldLine(2, "Z"), fieldLine(2, "Q")}, {{1, "1*"}, {2, "**"}}, true,
-         " 1 2"},
-        {"V with group key filled", {fieldLine(1, "K1"), fieldLine(2, "V1")},
-         {{1, "5"}, {2, "* "}}, true, " 2 2"},
-        {"V with group key blank", {fieldLine(1, "K1"), fieldLine(2, "V1")},
-         {{1, " "}, {2, "* "}}, true, ""},
-        {"V of another group", {fieldLine(1, "K1"), fieldLine(2, "V2")}, {{1, "5"}, {2, "  "}},
-         true, ""},
-        {"letter group needs the letter", {fieldLine(1, "KA"), fieldLine(1, "SA")},
-         {{1, "A"}, {2, "*"}}, true, " 2"},
-        {"letter group, other letter", {fieldLine(1, "KA"), fieldLine(1, "SA")},
-         {{1, "B"}, {2, "*"}}, true, ""},
+        {"U blank",
+         {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(2, "U")},
+         {{4, "1 "}},
+         true,
+         " 4"},
+        {"U blank without tray",
+         {fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(1, "K"), fieldLine(2, "U")},
+         {{4, "1 "}},
+         false,
+         ""},
+        {"Z and Q multiple", {fieldLine(2, "Z"), fieldLine(2, "Q")}, {{1, "1*"}, {2, "**"}}, true, " 1 2"},
+        {"V with group key filled", {fieldLine(1, "K1"), fieldLine(2, "V1")}, {{1, "5"}, {2, "* "}}, true, " 2 2"},
+        {"V with group key blank", {fieldLine(1, "K1"), fieldLine(2, "V1")}, {{1, " "}, {2, "* "}}, true, ""},
+        {"V of another group", {fieldLine(1, "K1"), fieldLine(2, "V2")}, {{1, "5"}, {2, "  "}}, true, ""},
+        {"letter group needs the letter", {fieldLine(1, "KA"), fieldLine(1, "SA")}, {{1, "A"}, {2, "*"}}, true, " 2"},
+        {"letter group, other letter", {fieldLine(1, "KA"), fieldLine(1, "SA")}, {{1, "B"}, {2, "*"}}, true, ""},
         {"A multiple answered Yes still fails", {fieldLine(1, "A")}, {{1, "*"}}, true, " 1"},
     };
     for (const auto& c : cases) {

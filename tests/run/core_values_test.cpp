@@ -16,12 +16,8 @@ TEST(FixedValues, FittingToWidth)
         int n;
         std::string fixed, counter;
     } cases[] = {
-        {"AB", 4, "AB  ", "00AB"},
-        {"987", 2, "98", "98"},
-        {"1", 4, "1   ", "0001"},
-        {"", 3, "   ", "000"},
-        {"ABCD", 4, "ABCD", "ABCD"},
-        {"X", 0, "", ""},
+        {"AB", 4, "AB  ", "00AB"}, {"987", 2, "98", "98"},      {"1", 4, "1   ", "0001"},
+        {"", 3, "   ", "000"},     {"ABCD", 4, "ABCD", "ABCD"}, {"X", 0, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v + " " + std::to_string(c.n));
@@ -35,9 +31,8 @@ TEST(FixedValues, CounterStepAndReadBack)
     struct Case {
         std::string v, stepped, fromRecord;
     } cases[] = {
-        {"0041", "42", "42"}, {"7", "8", "8"},         {"", "", "1"},
-        {"12AB", "12AB", "13"}, {"ABC", "ABC", "1"},   {"99", "100", "100"},
-        {" 5 ", "6", "6"},
+        {"0041", "42", "42"}, {"7", "8", "8"},      {"", "", "1"},     {"12AB", "12AB", "13"},
+        {"ABC", "ABC", "1"},  {"99", "100", "100"}, {" 5 ", "6", "6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -120,9 +115,8 @@ class PromptTest : public RunFixture {};
 TEST_F(PromptTest, PromptsByKindAndLabel)
 {
     // D labelled, R numbered, T with an empty label, Ş numbered, H asks nothing.
-    layout({fieldLine(4, "D", "", "", "TARİH"_cp), fieldLine(4, "R", "", " "),
-            fieldLine(2, "T", "", "", ""), fieldLine(3, "Ş"_cp, "", " "),
-            "01=01=01=03=0=D=ABC=H=="});
+    layout({fieldLine(4, "D", "", "", "TARİH"_cp), fieldLine(4, "R", "", " "), fieldLine(2, "T", "", "", ""),
+            fieldLine(3, "Ş"_cp, "", " "), "01=01=01=03=0=D=ABC=H=="});
     for (const char* t : {"AB", "", "7", "son"}) op.type(t);
     ASSERT_EQ(read(), ReadResult::RunEnded);
     const auto prompts = op.prompts();
@@ -154,8 +148,7 @@ TEST_F(PromptTest, FixedValuesAskedAgain)
     op.type("N1");
     op.type("N3");
     SabitDegerleriYenidenSor(p, op);
-    ASSERT_EQ(op.prompts(), (std::vector<std::string>{" 1. değeri giriniz"_cp,
-                                                        " 3. değeri giriniz"_cp}));
+    ASSERT_EQ(op.prompts(), (std::vector<std::string>{" 1. değeri giriniz"_cp, " 3. değeri giriniz"_cp}));
     EXPECT_EQ(op.events[0].defaultText, "OLD");
     EXPECT_EQ(p.tables.SabitDeger[1], "N1");
     EXPECT_EQ(p.tables.SabitDeger[3], "N3");
@@ -196,8 +189,8 @@ TEST(DisplayText, RulersNamesAndVisibleBlanks)
         d.finish(op);
         const std::string ind = names ? std::string(8, ' ') : "";
         const std::string pre1 = names ? "AD    : " : "", pre3 = names ? "NO    : " : "";
-        const std::string expected = ind + kRuler1 + "\r\n" + ind + kRuler2 + "\r\n" + pre1 +
-                                     "12\r\n" + pre3 + "A B\r\n";
+        const std::string expected =
+            ind + kRuler1 + "\r\n" + ind + kRuler2 + "\r\n" + pre1 + "12\r\n" + pre3 + "A B\r\n";
         EXPECT_EQ(op.text("Text14"), expected);
         EXPECT_EQ(op.text("Label8"), visibleBlanks(expected));
     }
@@ -222,9 +215,9 @@ TEST(ReadCommandRules, DataFileExtension)
     struct Case {
         std::string path, ext, result;
     } cases[] = {
-        {"EXAM", "dat", "EXAM.dat"},           {"EXAM.DAT", "dat", "EXAM.DAT"},
-        {"EXAM.txt", "csv", "EXAM.txt.csv"},   {"/a/b/EXAM.Dat", "dat", "/a/b/EXAM.Dat"},
-        {"DAT", "dat", "DAT.dat"},             {"x.txt", "txt", "x.txt"},
+        {"EXAM", "dat", "EXAM.dat"},         {"EXAM.DAT", "dat", "EXAM.DAT"},
+        {"EXAM.txt", "csv", "EXAM.txt.csv"}, {"/a/b/EXAM.Dat", "dat", "/a/b/EXAM.Dat"},
+        {"DAT", "dat", "DAT.dat"},           {"x.txt", "txt", "x.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

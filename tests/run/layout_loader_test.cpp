@@ -54,7 +54,7 @@ TEST_F(LayoutLoad, HeaderValues)
     const Case cases[] = {
         {"40=48=12=T=#=-=", 40, 48, "C", "T", "#", "-"},
         {" 40 =48=x=N===", 40, 48, "AB", "N", "*", " "},
-        {"99999=5=12.5=", 7, 5, "C", "", "*", " "},     // too big for 16 bits; 12.5 to even
+        {"99999=5=12.5=", 7, 5, "C", "", "*", " "}, // too big for 16 bits; 12.5 to even
         {"12=70000=13.5=T=ab=cd=ignored=", 12, 70000, "E", "T", "ab", "cd"},
         {"", 0, 0, "AB", "", "*", " "},
         {"40", 40, 0, "AB", "", "*", " "},
@@ -126,8 +126,8 @@ TEST_F(LayoutLoad, WindowTextAndDecoderLetter)
 TEST_F(LayoutLoad, WindowHookGetsEveryFieldWithTheShapeLetter)
 {
     std::vector<std::pair<std::string, std::string>> sent;
-    const std::string file = crlf({"40=48=12==", "05=14=03=06==D=AB=M=", "/01=02=10=11==Y=AB=C=",
-                                   "01=01=01=01==K=AB=A="});
+    const std::string file =
+        crlf({"40=48=12==", "05=14=03=06==D=AB=M=", "/01=02=10=11==Y=AB=C=", "01=01=01=01==K=AB=A="});
     ASSERT_EQ(load(file, [&](const std::string& w, const std::string& t) { sent.emplace_back(w, t); }),
               LoadResult::Loaded);
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -154,11 +154,9 @@ TEST_F(LayoutLoad, PiecesOfTheCharacters)
         std::string enUzun;
     };
     const Case cases[] = {
-        {"AB~CDE~F", "3"},      // the trailing F is no piece
-        {"ABCDEFGH", "stale"},  // no "~": left as it was
-        {"~~", "0"},
-        {"EVET~HAYIR~", "5"},
-        {eightyOne, "1"},       // pieces after the 80th are not looked at
+        {"AB~CDE~F", "3"},                                             // the trailing F is no piece
+        {"ABCDEFGH", "stale"},                                         // no "~": left as it was
+        {"~~", "0"},           {"EVET~HAYIR~", "5"}, {eightyOne, "1"}, // pieces after the 80th are not looked at
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.harf);
@@ -180,8 +178,8 @@ TEST_F(LayoutLoad, NamesBoundsAndLabels)
         "40=48=12==",
         "01=01=01=04==Y=AB=B=AB=20.5=",               // label from value 10
         "02=02=01=04==Y=AB=B=ABCDEF=5=Soyad=giriniz", // label after the tenth "=", "=" kept
-        "03=03=01=04==Y=AB=B==9=   ",                  // blanks only: value 10 stays the label
-        "04=04=01=04==Y=AB=B",                         // ends after value 8
+        "03=03=01=04==Y=AB=B==9=   ",                 // blanks only: value 10 stays the label
+        "04=04=01=04==Y=AB=B",                        // ends after value 8
     });
     ASSERT_EQ(load(file), LoadResult::Loaded);
     ASSERT_EQ(layout.AlanSayisi, 4);
@@ -210,13 +208,12 @@ TEST_F(LayoutLoad, BoundsKeepTheirNumericValue)
         std::string value;
     };
     const Case cases[] = {
-        {"20.5", "20.5"}, {"0.5", "0.5"}, {"9.5", "9.5"}, {"2.50", "2.5"}, {"-3", "-3"},
-        {" 7 ", "7"},     {"12abc", "12"}, {"abc", "0"},  {"1e3", "1000"}, {"100", "100"},
+        {"20.5", "20.5"}, {"0.5", "0.5"},  {"9.5", "9.5"}, {"2.50", "2.5"}, {"-3", "-3"},
+        {" 7 ", "7"},     {"12abc", "12"}, {"abc", "0"},   {"1e3", "1000"}, {"100", "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_EQ(load(crlf({"40=48=12==", "01=01=01=04==Y=AB=B=" + c.text + "=" + c.text + "="})),
-                  LoadResult::Loaded);
+        ASSERT_EQ(load(crlf({"40=48=12==", "01=01=01=04==Y=AB=B=" + c.text + "=" + c.text + "="})), LoadResult::Loaded);
         EXPECT_EQ(layout.AltSinir[1], c.value);
         EXPECT_EQ(layout.UstSinir[1], c.value);
     }
@@ -303,8 +300,7 @@ TEST_F(LayoutLoad, UnreadableFileIsRefused)
 TEST_F(LayoutLoad, Utf8WithoutMarkIsConverted)
 {
     // "ŞİR" as name and the dotted capital I as kind, saved by an editor as UTF-8.
-    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=İ=ŞİR="})),
-              LoadResult::Loaded);
+    ASSERT_EQ(load(crlf({"40=48=12==", "05=14=03=06==Y=AB=İ=ŞİR="})), LoadResult::Loaded);
     EXPECT_EQ(layout.AlanAdi[1], "ŞİR: "_cp);
     EXPECT_EQ(layout.AlanTuru[1], "İ"_cp);
     EXPECT_EQ(layout.Tip[1], "C");
@@ -318,7 +314,8 @@ TEST_F(LayoutLoad, HostileFilesLoadWithoutHarm)
     std::string binary;
     for (int b = 0; b < 256; ++b) binary += static_cast<char>(b);
     const std::vector<std::string> files = {
-        crlf({"1e400=-1e400=1e400=", "99999999999=-99999999=1e30=-1e30=x=D99=" + std::string(5000, '~') + "=F=1e300=-1e300="}),
+        crlf({"1e400=-1e400=1e400=",
+              "99999999999=-99999999=1e30=-1e30=x=D99=" + std::string(5000, '~') + "=F=1e300=-1e300="}),
         crlf({"=====", "=", "/", "//", "/=/=/=/=/=/=/=/=/=/=/=/=", "-32768=32767=-32768=32767==Y="}),
         "\r\r\n\n" + binary + "\r\n" + binary,
         crlf({"40=48=12==", std::string(100000, '=')}),
@@ -347,8 +344,16 @@ TEST(LayoutName, PlainNamesOnly)
         bool plain;
     };
     const Case cases[] = {
-        {"SINAV", true}, {"sınav 2"_cp, true}, {"a.b", true}, {"", false}, {"../SINAV", false},
-        {"..", false}, {"a/b", false}, {"a\\b", false}, {"/etc/passwd", false}, {"C:x", false},
+        {"SINAV", true},
+        {"sınav 2"_cp, true},
+        {"a.b", true},
+        {"", false},
+        {"../SINAV", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"/etc/passwd", false},
+        {"C:x", false},
         {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases) {
@@ -367,7 +372,7 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
     dir.write("Test.FMT", "");
     dir.write("Tesu.fmt", "");
     dir.write("ÖĞRENCİ.fmt", "");
-    dir.write("ÖĞRENCİ2.fmt"_cp, "");               // by an older program
+    dir.write("ÖĞRENCİ2.fmt"_cp, ""); // by an older program
     dir.write("notes.rtf", "");
     fs::create_directory(dir.path() / "box.fmt");
     struct Case {
@@ -397,8 +402,7 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
         }
     }
     EXPECT_EQ(layoutNames(dir.path(), true),
-              (std::vector<std::string>{"FORM1", "TEST", "TESU", "ÖĞRENCİ",
-                                        "ÖĞRENCİ2", "NOTES"}));
+              (std::vector<std::string>{"FORM1", "TEST", "TESU", "ÖĞRENCİ", "ÖĞRENCİ2", "NOTES"}));
 }
 
 class LayoutPreview : public ::testing::Test {
@@ -411,8 +415,7 @@ protected:
 
 TEST_F(LayoutPreview, DrawsFrontFieldsPointByPoint)
 {
-    dir.write("A.fmt", crlf({"40=48=12==", "02=03=04=05==Y=AB=A=", "/01=09=01=09==Y=AB=A=",
-                             "10=10=01=01==Y=AB=A="}));
+    dir.write("A.fmt", crlf({"40=48=12==", "02=03=04=05==Y=AB=A=", "/01=09=01=09==Y=AB=A=", "10=10=01=01==Y=AB=A="}));
     op.plot(1, 1, {}); // something on the picture before
     FmtOnizle(dir.path(), "A", layout, op);
     EXPECT_EQ(layout.KoyulukEsigi, "C");
@@ -424,8 +427,7 @@ TEST_F(LayoutPreview, DrawsFrontFieldsPointByPoint)
         EXPECT_EQ(p.colour, kPurple);
         pts.emplace_back(p.x, p.y);
     }
-    const std::vector<std::pair<int, int>> expected = {
-        {120, 60}, {150, 60}, {120, 90}, {150, 90}, {30, 300}};
+    const std::vector<std::pair<int, int>> expected = {{120, 60}, {150, 60}, {120, 90}, {150, 90}, {30, 300}};
     EXPECT_EQ(pts, expected);
 }
 
@@ -440,8 +442,7 @@ TEST_F(LayoutPreview, ReversedSheetIsMirrored)
 
 TEST_F(LayoutPreview, ShorterLayoutShowsOnlyItsFields)
 {
-    dir.write("LONG.fmt", crlf({"40=48=12==", "01=01=01=01==Y=A=A=", "02=02=02=02==Y=A=A=",
-                                "03=03=03=03==Y=A=A="}));
+    dir.write("LONG.fmt", crlf({"40=48=12==", "01=01=01=01==Y=A=A=", "02=02=02=02==Y=A=A=", "03=03=03=03==Y=A=A="}));
     dir.write("SHORT.fmt", crlf({"40=48=12==", "05=05=05=05==Y=A=A="}));
     FmtOnizle(dir.path(), "LONG", layout, op);
     EXPECT_EQ(op.points().size(), 3u);
@@ -510,11 +511,11 @@ TEST(LayoutFileKinds, FoldersPipesAndHugeFilesAreRefused)
     std::string huge = "10=48=5==*==\r\n";
     huge.resize((size_t{16} << 20) + 1, 'x');
     std::ofstream(dir / "HUGE.fmt", std::ios::binary) << huge;
-    const std::string notAFile = utf8ToCp1254("Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz.");
+    const std::string notAFile =
+        utf8ToCp1254("Form dosyası bir dosya değil (bir klasör ya da özel bir dosya), okunamaz.");
     const std::string tooLarge =
         utf8ToCp1254("Form dosyası çok büyük, okunamaz. Form dosyaları 16 MB'den küçük olmalıdır.");
-    const std::pair<const char*, std::string> cases[] = {
-        {"FOLDER", notAFile}, {special, notAFile}, {"HUGE", tooLarge}};
+    const std::pair<const char*, std::string> cases[] = {{"FOLDER", notAFile}, {special, notAFile}, {"HUGE", tooLarge}};
     for (const auto& [name, message] : cases) {
         SCOPED_TRACE(name);
         Layout layout;

@@ -26,10 +26,10 @@ FileIdentity identityOf(const fs::path& file)
 
 struct RecoveryCase {
     const char* name;
-    std::string file;  // the data file's bytes
+    std::string file;                // the data file's bytes
     std::optional<JournalNote> note; // the note's file identity is filled in
-    bool foreignNote;  // the note names another file
-    std::string noteText; // written as it stands instead of `note`, when not empty
+    bool foreignNote;                // the note names another file
+    std::string noteText;            // written as it stands instead of `note`, when not empty
     std::string tornBefore;
     std::string fileAfter;
     std::string tornAfter;
@@ -41,14 +41,14 @@ TEST(RecordFileRecovery, OnlyAnUnfinishedRecordOfOurOwnIsSetAside)
     const auto none = JournalNote::kNone;
     const RecoveryCase cases[] = {
         {"unfinished record", kWhole + "CCC", JournalNote{{}, 12, 6, none}, false, "", "", kWhole, "CCC", 3},
-        {"appended after earlier tails", kWhole + "CCC", JournalNote{{}, 12, 6, none}, false, "", "XY", kWhole,
-         "XYCCC", 3},
+        {"appended after earlier tails", kWhole + "CCC", JournalNote{{}, 12, 6, none}, false, "", "XY", kWhole, "XYCCC",
+         3},
         // A set-aside killed after copying part of the tail: the copy goes, the tail once.
         {"set-aside cut short", kWhole + "CCC", JournalNote{{}, 12, 6, 2}, false, "", "XYCC", kWhole, "XYCCC", 3},
-        {"set-aside cut short after the copy", kWhole + "CCC", JournalNote{{}, 12, 6, 2}, false, "", "XYCCC",
-         kWhole, "XYCCC", 3},
-        {"record written whole", kWhole + "CCCC\r\n", JournalNote{{}, 12, 6, none}, false, "", "",
-         kWhole + "CCCC\r\n", "", 0},
+        {"set-aside cut short after the copy", kWhole + "CCC", JournalNote{{}, 12, 6, 2}, false, "", "XYCCC", kWhole,
+         "XYCCC", 3},
+        {"record written whole", kWhole + "CCCC\r\n", JournalNote{{}, 12, 6, none}, false, "", "", kWhole + "CCCC\r\n",
+         "", 0},
         {"nothing of the record written", kWhole, JournalNote{{}, 12, 6, none}, false, "", "", kWhole, "", 0},
         {"no note", kWhole + "CCC", std::nullopt, false, "", "", kWhole + "CCC", "", 0},
         {"note of another file", kWhole + "CCC", JournalNote{{}, 12, 6, none}, true, "", "", kWhole + "CCC", "", 0},

@@ -42,8 +42,8 @@ struct CycleFixture : ::testing::Test {
         // Each look at the clock moves it one second: the ten-second limits pass quickly.
         options.now = [this] { return fakeNow += 1s; };
     }
-    void field(int i, const char* tip, int x1, int x2, int y1, int y2, const char* harf,
-               const char* turu, int width, bool back = false)
+    void field(int i, const char* tip, int x1, int x2, int y1, int y2, const char* harf, const char* turu, int width,
+               bool back = false)
     {
         Layout& l = p.layout;
         l.Win.set(i, back ? "/" : "");
@@ -73,7 +73,7 @@ TEST_F(CycleFixture, AcceptedStatuses)
         const char* status;
         bool accepted;
     } cases[] = {
-        {0, 0, "0", true},   {0, 0, "1", false},  {0, 0, "B", false}, {1, 0, "40", true},
+        {0, 0, "0", true},   {0, 0, "1", false},  {0, 0, "B", false},  {1, 0, "40", true},
         {1, 0, "@0", true},  {1, 0, "@B", true},  {1, 0, "00", false}, {1, 1, "00", true},
         {1, 1, "40", false}, {1, 1, "@0", false}, {0, 0, "00", false},
     };
@@ -183,8 +183,7 @@ TEST_F(CycleFixture, ReplyCutInsideALineEndsTheRun)
     answers["\x10R*\r"] = "19/\r2";
     EXPECT_EQ(read(), SheetOutcome::EndRun);
     ASSERT_EQ(op.messages().size(), 1u);
-    EXPECT_EQ(op.messages()[0],
-              utf8ToCp1254("Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin"));
+    EXPECT_EQ(op.messages()[0], utf8ToCp1254("Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin"));
     EXPECT_EQ(value(1), "old");
 }
 
@@ -337,12 +336,16 @@ TEST_F(CycleFixture, Sr410DecodesFromTheMarkTable)
     field(3, "K", 1, 1, 1, 1, "A", "X", 1);
     field(4, "T", 2, 2, 1, 4, "ABCD", "D", 2);
     p.tables.SabitDeger.set(4, "Q");
-    answers["\x10" "ED001013\r"] = "0512\r\r19\r";
+    answers
+        ["\x10"
+         "ED001013\r"] = "0512\r\r19\r";
     EXPECT_EQ(read(), SheetOutcome::Validate);
-    EXPECT_EQ(port.written, "?\r\x05T\r\x10" "ED001013\r");
-    EXPECT_EQ(value(1), "A");  // line 1: position 0 at 5, position 1 at 2 (not above 3)
-    EXPECT_EQ(value(2), "Z");  // column 2: line 3 at 9
-    EXPECT_EQ(value(3), " ");  // no SR-410 decoder for a box
+    EXPECT_EQ(port.written,
+              "?\r\x05T\r\x10"
+              "ED001013\r");
+    EXPECT_EQ(value(1), "A"); // line 1: position 0 at 5, position 1 at 2 (not above 3)
+    EXPECT_EQ(value(2), "Z"); // column 2: line 3 at 9
+    EXPECT_EQ(value(3), " "); // no SR-410 decoder for a box
     EXPECT_EQ(value(4), "Q ");
 }
 
@@ -362,7 +365,9 @@ TEST_F(CycleFixture, Sr410ThresholdIsTheAmpersandHReading)
     p.settings.SR410 = 1;
     field(1, "T", 1, 1, 1, 3, "ABC", "X", 1);
     field(2, "T", 2, 2, 1, 3, "ABC", "X", 1);
-    answers["\x10" "ED001013\r"] = "19\r\r";
+    answers
+        ["\x10"
+         "ED001013\r"] = "19\r\r";
     for (const ThresholdCase& c : kThresholds) {
         SCOPED_TRACE(c.KoyulukEsigi);
         p.layout.KoyulukEsigi = c.KoyulukEsigi;
@@ -410,11 +415,15 @@ TEST_F(CycleFixture, BarcodeAnswers)
         SerialLink l(port, o, p.settings, {});
         p.tables.AlanDegeri.set(1, "old");
         p.tables.AlanDegeri.set(2, "B");
-        answers["\x13" "BA05\r"] = c.answer;
+        answers
+            ["\x13"
+             "BA05\r"] = c.answer;
         port.written.clear();
         SerialCycle cycle(p, o, l, options);
         EXPECT_EQ(cycle.beforeRecord(), c.outcome);
-        EXPECT_EQ(port.written, "\x13" "BA05\r");
+        EXPECT_EQ(port.written,
+                  "\x13"
+                  "BA05\r");
         EXPECT_EQ(value(1), c.code);
         EXPECT_EQ(value(2), "B");
         const std::vector<std::string> none, error{utf8ToCp1254("Barkod hatası")};

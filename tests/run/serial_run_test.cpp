@@ -44,14 +44,16 @@ private:
 };
 
 // Front: answers (T, lines 1-3), digits (H, lines 4-13, columns 1-2), a box (K).
-const std::string kLayout = "13=48=3====\r\n"
-                            "01=03=01=05=0=Y=ABCDE=X2=CEVAP=\r\n"
-                            "04=13=01=02=0=D=0123456789=X2=NO=\r\n"
-                            "01=01=07=09=0=K=ABC=X2=KUTU=\r\n";
+const std::string kLayout =
+    "13=48=3====\r\n"
+    "01=03=01=05=0=Y=ABCDE=X2=CEVAP=\r\n"
+    "04=13=01=02=0=D=0123456789=X2=NO=\r\n"
+    "01=01=07=09=0=K=ABC=X2=KUTU=\r\n";
 const std::string kReset = "<CAN><CR>\n<DLE>S<CR>\n<STX>/<CR>\n*<CR>\n<DLE>Q<CR>\n<DC3>M100<CR>\n";
-const std::string kWindows = "<DLE>W<CR>\n<STX>010301010501112<CR>\n"
-                             "<DLE>W<CR>\n<STX>041001010201112<CR>\n"
-                             "<DLE>W<CR>\n<STX>010101070301122<CR>\n";
+const std::string kWindows =
+    "<DLE>W<CR>\n<STX>010301010501112<CR>\n"
+    "<DLE>W<CR>\n<STX>041001010201112<CR>\n"
+    "<DLE>W<CR>\n<STX>010101070301122<CR>\n";
 const std::string kSheetCommands = "?<CR>\n<ENQ>T<CR>\n<DLE>R*<CR>\n";
 
 // Sheet 1 reads "B E", "38", "A"; sheet 2 "DA ", "00", " ".
@@ -123,8 +125,7 @@ TEST_F(SerialRun, CleanDeckDoubleSided)
     p.settings.CiftYuzluMakine = 1;
     p.settings.CiftYuzluKagit = 1;
     p.settings.CiftYuzlu = true;
-    test::ReaderSimProcess sim(folder.path(), kSheet1 + "back\n..9\n9\n" + kSheet2 + "back\n.\n...9\n",
-                               {"--duplex"});
+    test::ReaderSimProcess sim(folder.path(), kSheet1 + "back\n..9\n9\n" + kSheet2 + "back\n.\n...9\n", {"--duplex"});
     op.answer(Answer::No);
     run();
     ASSERT_EQ(result, ReadResult::RunEnded);
@@ -132,8 +133,8 @@ TEST_F(SerialRun, CleanDeckDoubleSided)
     EXPECT_EQ(op.questions(), std::vector<std::string>{utf8ToCp1254("Tepsi boş") + Q});
     const std::string sheet = "?<CR>\n<ENQ>T<CR>\n<DLE>R*<CR>\n/<DLE>R*<CR>\n";
     const std::string want = kReset + "/<DLE>S<CR>\n<STX>/<CR>\n*<CR>\n/<DLE>Q<CR>\n" +
-                             "<DLE>W<CR>\n<STX>010301010501112<CR>\n/<DLE>W<CR>\n<STX>010201010401112<CR>\n" +
-                             sheet + sheet + "?<CR>\n";
+                             "<DLE>W<CR>\n<STX>010301010501112<CR>\n/<DLE>W<CR>\n<STX>010201010401112<CR>\n" + sheet +
+                             sheet + "?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want);
 }
 
@@ -170,17 +171,36 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
         std::vector<std::string> questions; // UTF-8
         std::string data;
     } cases[] = {
-        {"jam, go on", false, "sheet\nstatus 1\n" + kSheet1, {Answer::Yes, Answer::No},
-         {"Kağıt sıkıştı\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"}, "B E38A\r\n"},
-        {"cover open, stop", false, kSheet1 + "sheet\nstatus D\n" + kSheet2, {Answer::No},
-         {"Kapak açık\rDevam edilecek mi?"}, "B E38A\r\n"},
-        {"double feed passed over with a second tray", false, "sheet\nstatus 6\n" + kSheet2,
-         {Answer::No}, {"Tepsi boş\rDevam edilecek mi?"}, "DA 00 \r\n"},
-        {"duplex machine, single-sided sheets", true, kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
-         {Answer::Yes, Answer::No}, {"\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+        {"jam, go on",
+         false,
+         "sheet\nstatus 1\n" + kSheet1,
+         {Answer::Yes, Answer::No},
+         {"Kağıt sıkıştı\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
          "B E38A\r\n"},
-        {"duplex, both faces", true, kSheet1 + "status 41\n", {Answer::No},
-         {"Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası \rDevam edilecek mi?"}, ""},
+        {"cover open, stop",
+         false,
+         kSheet1 + "sheet\nstatus D\n" + kSheet2,
+         {Answer::No},
+         {"Kapak açık\rDevam edilecek mi?"},
+         "B E38A\r\n"},
+        {"double feed passed over with a second tray",
+         false,
+         "sheet\nstatus 6\n" + kSheet2,
+         {Answer::No},
+         {"Tepsi boş\rDevam edilecek mi?"},
+         "DA 00 \r\n"},
+        {"duplex machine, single-sided sheets",
+         true,
+         kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
+         {Answer::Yes, Answer::No},
+         {"\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+         "B E38A\r\n"},
+        {"duplex, both faces",
+         true,
+         kSheet1 + "status 41\n",
+         {Answer::No},
+         {"Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası \rDevam edilecek mi?"},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,8 +209,8 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
         op = ScriptedOperator{};
         for (Answer a : c.answers) op.answer(a);
         p.settings.CiftYuzluMakine = c.duplex ? 1 : 0;
-        test::ReaderSimProcess sim(folder.path(), c.deck, c.duplex ? std::vector<std::string>{"--duplex"}
-                                                                   : std::vector<std::string>{});
+        test::ReaderSimProcess sim(folder.path(), c.deck,
+                                   c.duplex ? std::vector<std::string>{"--duplex"} : std::vector<std::string>{});
         run();
         EXPECT_EQ(result, ReadResult::RunEnded);
         std::vector<std::string> want;
@@ -220,13 +240,12 @@ TEST_F(SerialRun, Sr410)
     layout("3=48=3====\r\n01=03=01=05=0=Y=ABCDE=X2=CEVAP=\r\n01=03=06=06=0=D=XYZ=X2=DIKEY=\r\n");
     p.settings.SR410 = 1;
     p.settings.CiftCikisTepsisi = 0;
-    test::ReaderSimProcess sim(folder.path(),
-                               "sheet\nfront\n.9...\n.....\n....59\nsheet\nlines 4\nfront\n9\n");
+    test::ReaderSimProcess sim(folder.path(), "sheet\nfront\n.9...\n.....\n....59\nsheet\nlines 4\nfront\n9\n");
     op.answers({Answer::Yes, Answer::No}); // "@" of sheet 2: go on; then the empty tray
     run();
     EXPECT_EQ(data(), "B EZ\r\n");
-    EXPECT_EQ(op.questions(), (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası") + Q,
-                                                        utf8ToCp1254("Tepsi boş") + Q}));
+    EXPECT_EQ(op.questions(),
+              (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası") + Q, utf8ToCp1254("Tepsi boş") + Q}));
     const std::string want = kReset + "<DLE>W<CR>\n<STX>010301010501112<CR>\n<DLE>W<CR>\n<STX>010301060101112<CR>\n" +
                              "?<CR>\n<ENQ>T<CR>\n<DLE>ED001003<CR>\n?<CR>\n<ENQ>T<CR>\n?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want); // no reject command with the SR-410
@@ -236,8 +255,7 @@ TEST_F(SerialRun, Barcode)
 {
     layout("13=48=3====\r\n01=03=01=05=0=Y=ABCDE=X2=CEVAP=\r\n01=01=01=08=0=Y=ABCDEFGH=A2=BARKOD=\r\n");
     p.settings.Barkod = 1;
-    test::ReaderSimProcess sim(folder.path(), kSheet1 + "barcode X12345678\n" + kSheet2 + kSheet1 +
-                                                  "barcode ?2\n");
+    test::ReaderSimProcess sim(folder.path(), kSheet1 + "barcode X12345678\n" + kSheet2 + kSheet1 + "barcode ?2\n");
     op.answer(Answer::No);
     run();
     EXPECT_EQ(data(), "B E12345678\r\n");

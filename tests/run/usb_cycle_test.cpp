@@ -108,9 +108,9 @@ protected:
 TEST_F(UsbCycleTest, CleanSheetsAreDecodedThenTheEmptyHopperEndsTheRun)
 {
     const int number = addField(1, 10, 1, 3, "H", "0123456789", "X", 3); // digit per column, line = digit + 1
-    const int answers = addField(11, 12, 5, 9, "T", "ABCDE", "X", 2);     // one answer per line
-    start("sheet\n" + face(12, {{5, 1}, {1, 2}, {8, 3}, {11, 6}, {12, 9}}) +
-          "sheet\n" + face(12, {{10, 1}, {10, 2}, {10, 3}, {11, 5, '7'}, {11, 7, '7'}}));
+    const int answers = addField(11, 12, 5, 9, "T", "ABCDE", "X", 2);    // one answer per line
+    start("sheet\n" + face(12, {{5, 1}, {1, 2}, {8, 3}, {11, 6}, {12, 9}}) + "sheet\n" +
+          face(12, {{10, 1}, {10, 2}, {10, 3}, {11, 5, '7'}, {11, 7, '7'}}));
 
     EXPECT_EQ(read(), SheetOutcome::Validate);
     EXPECT_EQ(value(number), "407");
@@ -127,9 +127,10 @@ TEST_F(UsbCycleTest, CleanSheetsAreDecodedThenTheEmptyHopperEndsTheRun)
     EXPECT_EQ(closed, 1);
 
     const std::vector<std::string> expected = {
-        "OMR_FeedSheet", "OMR_GetStatus", "OMR_GetMarks 0 {0 12 48} [576]",
-        "OMR_FeedSheet", "OMR_GetStatus", "OMR_GetMarks 0 {0 12 48} [576]",
-        "OMR_FeedSheet", "OMR_GetStatus", "OMR_EjectSheet 1", "OMR_EjectSheet 1",
+        "OMR_FeedSheet",    "OMR_GetStatus", "OMR_GetMarks 0 {0 12 48} [576]",
+        "OMR_FeedSheet",    "OMR_GetStatus", "OMR_GetMarks 0 {0 12 48} [576]",
+        "OMR_FeedSheet",    "OMR_GetStatus", "OMR_EjectSheet 1",
+        "OMR_EjectSheet 1",
     };
     EXPECT_EQ(calls(), expected);
 }
@@ -156,7 +157,8 @@ TEST_P(UsbCycleStatus, FeedAndStatus)
     p.settings.Check2 = c.HatadaDur >= 1 ? 1 : 0;
     const int f = addField(1, 1, 1, 5, "T", "ABCDE", "X", 1);
     p.tables.AlanDegeri.set(f, "old");
-    const std::string sheet = std::string(c.status).empty() ? "" : std::string("sheet\nstatus ") + c.status + "\n" + face(12, {{1, 2}});
+    const std::string sheet =
+        std::string(c.status).empty() ? "" : std::string("sheet\nstatus ") + c.status + "\n" + face(12, {{1, 2}});
     start(sheet);
     if (c.answer) op.answer(*c.answer);
 
@@ -182,14 +184,27 @@ const StatusCase kStatusCases[] = {
     // Front timing-mark status: faulty at once unless stop-on-error is ticked.
     {"frontTimingNoStopTray", "41120003", 1, 0, std::nullopt, SheetOutcome::Faulty, {}, false, false},
     {"frontTimingNoStopNoTray", "41120003", 0, 0, std::nullopt, SheetOutcome::Faulty, {}, false, false},
-    {"frontTimingStopTrayYes", "41120003", 1, 1, Answer::Yes, SheetOutcome::NextSheet, {"OMR_EjectSheet 2"}, false,
+    {"frontTimingStopTrayYes",
+     "41120003",
+     1,
+     1,
+     Answer::Yes,
+     SheetOutcome::NextSheet,
+     {"OMR_EjectSheet 2"},
+     false,
      true},
-    {"frontTimingStopNoTrayNo", "41120003", 0, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 1"}, false,
-     false},
+    {"frontTimingStopNoTrayNo", "41120003", 0, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 1"}, false, false},
     // A "Dursun" line of 2: the box is ticked, but HatadaDur is not 1, so the status
     // routine takes the minor code without asking.
-    {"frontTimingBoxTickedStopTwo", "41120003", 1, 2, std::nullopt, SheetOutcome::NextSheet, {"OMR_EjectSheet 2"},
-     false, true},
+    {"frontTimingBoxTickedStopTwo",
+     "41120003",
+     1,
+     2,
+     std::nullopt,
+     SheetOutcome::NextSheet,
+     {"OMR_EjectSheet 2"},
+     false,
+     true},
     // Minor code with a second tray: the next sheet without a question.
     {"doubleFeedTray", "40110001", 1, 0, std::nullopt, SheetOutcome::NextSheet, {"OMR_EjectSheet 2"}, false, true},
     {"doubleFeedTrayStopNo", "40110001", 1, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 2"}, false, false},
@@ -197,10 +212,24 @@ const StatusCase kStatusCases[] = {
     {"backTimingSingleSided", "42120003", 0, 1, std::nullopt, SheetOutcome::Validate, {}, true, false},
     {"coverOpenNoTrayYes", "20070000", 0, 0, Answer::Yes, SheetOutcome::NextSheet, {"OMR_EjectSheet 1"}, false, true},
     // Empty hopper: ejected, asked; Yes ejects again.
-    {"emptyHopperTrayYes", "", 1, 0, Answer::Yes, SheetOutcome::NextSheet, {"OMR_EjectSheet 2", "OMR_EjectSheet 2"},
-     false, true},
-    {"emptyHopperNoTrayNo", "", 0, 1, Answer::No, SheetOutcome::EndRun, {"OMR_EjectSheet 1", "OMR_EjectSheet 1"},
-     false, false},
+    {"emptyHopperTrayYes",
+     "",
+     1,
+     0,
+     Answer::Yes,
+     SheetOutcome::NextSheet,
+     {"OMR_EjectSheet 2", "OMR_EjectSheet 2"},
+     false,
+     true},
+    {"emptyHopperNoTrayNo",
+     "",
+     0,
+     1,
+     Answer::No,
+     SheetOutcome::EndRun,
+     {"OMR_EjectSheet 1", "OMR_EjectSheet 1"},
+     false,
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(ReaderStatus, UsbCycleStatus, ::testing::ValuesIn(kStatusCases),
@@ -544,9 +573,9 @@ TEST_P(UsbCycleImprint, TextOfLineOne)
     std::string text = c.text;
     if (text.size() < 42) text.resize(42, ' ');
     const std::string blank(42, ' ');
-    const std::vector<std::string> expected = {
-        "OMR_SetPrintString 1 \"" + text + "\"", "OMR_SetPrintString 2 \"" + blank + "\"",
-        "OMR_SetPrintString 3 \"" + blank + "\"", "OMR_SetPrintOrder 1 2 3"};
+    const std::vector<std::string> expected = {"OMR_SetPrintString 1 \"" + text + "\"",
+                                               "OMR_SetPrintString 2 \"" + blank + "\"",
+                                               "OMR_SetPrintString 3 \"" + blank + "\"", "OMR_SetPrintOrder 1 2 3"};
     EXPECT_EQ(calls(), expected);
     EXPECT_EQ(p.state.BaskiSiraNo, 8);
 }

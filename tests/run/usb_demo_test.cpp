@@ -102,7 +102,8 @@ protected:
         writeFile(folder / "answers.run", answers);
         return "cd '" + folder.string() + "' && OMRAPI_SIM_DECK='" + (folder / "sinav.deck").string() +
                "' OMRAPI_SIM_LOG='" + (folder / "calls.log").string() + "' " + env + " '" +
-               (bin / "tarvel-run").string() + "' --folder . --layout SINAV --data EXAM --answers answers.run >out.txt 2>err.txt";
+               (bin / "tarvel-run").string() +
+               "' --folder . --layout SINAV --data EXAM --answers answers.run >out.txt 2>err.txt";
     }
     int run(const std::string& env, const std::string& answers)
     {
@@ -128,10 +129,22 @@ TEST_F(UsbDemo, TheDeckIsReadIntoTheDataAndErrorFiles)
     EXPECT_EQ(data[3].substr(0, 21), tarvel::utf8ToCp1254("20260122ALİ ÇELİK   D"));
     EXPECT_EQ(data[3][21 + 4], '*');
     EXPECT_EQ(data[3][21 + 11], ' ');
-    EXPECT_EQ(data.back().substr(21, 80), std::string("ABCDE").append("ABCDE").append("ABCDE").append("ABCDE")
-                                              .append("ABCDE").append("ABCDE").append("ABCDE").append("ABCDE")
-                                              .append("ABCDE").append("ABCDE").append("ABCDE").append("ABCDE")
-                                              .append("ABCDE").append("ABCDE").append("ABCDE").append("ABCDE"));
+    EXPECT_EQ(data.back().substr(21, 80), std::string("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE")
+                                              .append("ABCDE"));
     // The double-fed and the cover-open sheets are passed over: no record, no count.
     for (const auto& r : data) {
         EXPECT_EQ(r.find(tarvel::utf8ToCp1254("MERVE")), std::string::npos);
@@ -141,16 +154,20 @@ TEST_F(UsbDemo, TheDeckIsReadIntoTheDataAndErrorFiles)
     const auto errors = records(folder / "EXAM.dat.hat");
     ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(errors[0].substr(0, 8), "20260 57"); // a digit left out
-    EXPECT_EQ(errors[1][20], '*');                // two booklet types
+    EXPECT_EQ(errors[1][20], '*');                 // two booklet types
     // The crumpled sheet never reached the decoders: error marks, not the last sheet.
     EXPECT_EQ(errors[2], std::string(kSinavWidth, '*'));
     EXPECT_EQ(errors[3], std::string(101, ' ') + "2026-BAHAR000020"); // the blank sheet
 
     const auto log = lines(folder / "calls.log");
     ASSERT_GE(log.size(), 7u);
-    const std::vector<std::string> setUp = {"OMR_CloseDevice", "OMR_OpenDeviceUSB", "OMR_Reset",
-                                            "OMR_SetReadingMethod 3 0", "OMR_SetNumberOfColumnsToRead 48",
-                                            "OMR_GetMachineName [16]", "OMR_GetDeviceInfo"};
+    const std::vector<std::string> setUp = {"OMR_CloseDevice",
+                                            "OMR_OpenDeviceUSB",
+                                            "OMR_Reset",
+                                            "OMR_SetReadingMethod 3 0",
+                                            "OMR_SetNumberOfColumnsToRead 48",
+                                            "OMR_GetMachineName [16]",
+                                            "OMR_GetDeviceInfo"};
     EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 7), setUp);
     EXPECT_EQ(count(log, "OMR_FeedSheet"), 25);
     // The timing-line check asked for the layout's 50 lines on every sheet with marks.

@@ -90,7 +90,7 @@ protected:
     SettingsPanel* panel = nullptr;
 };
 
-constexpr const char* kSekonicGroups[] = {"Frame2", "Frame3",  "Frame5",  "Frame7", "Frame8",
+constexpr const char* kSekonicGroups[] = {"Frame2",  "Frame3",  "Frame5",  "Frame7", "Frame8",
                                           "Frame10", "Frame12", "Frame13", "Frame16"};
 constexpr const char* kNanhaoGroups[] = {"Frame17", "Frame18", "Frame19", "Frame20"};
 
@@ -101,20 +101,16 @@ TEST_F(PanelTest, GroupsAtTheirPlaces)
         const char* name;
         int left, top, width, height;
     } places[] = {
-        {"Frame4", 360, 240, 11535, 5775},  {"Frame15", 120, 240, 3015, 735},
-        {"Frame16", 3240, 240, 3015, 735},  {"Frame21", 6360, 240, 3015, 735},
-        {"Frame1", 120, 1080, 1455, 1695},  {"Frame2", 1680, 1080, 1455, 1335},
-        {"Frame3", 3240, 1080, 1455, 1335}, {"Frame5", 4800, 1080, 1455, 1335},
-        {"Frame6", 6360, 1080, 1455, 1335}, {"Frame10", 7920, 1080, 1455, 1335},
-        {"Frame17", 10920, 360, 1455, 1335}, {"Frame18", 10920, 360, 1455, 1335},
-        {"Frame19", 10920, 480, 1455, 1335}, {"Frame20", 10920, 480, 1455, 1335},
-        {"Frame7", 2280, 2520, 2655, 1335}, {"Frame8", 5040, 2520, 2775, 1335},
-        {"Frame12", 7920, 2520, 1455, 1335}, {"Command4", 240, 3360, 1095, 495},
+        {"Frame4", 360, 240, 11535, 5775},   {"Frame15", 120, 240, 3015, 735},    {"Frame16", 3240, 240, 3015, 735},
+        {"Frame21", 6360, 240, 3015, 735},   {"Frame1", 120, 1080, 1455, 1695},   {"Frame2", 1680, 1080, 1455, 1335},
+        {"Frame3", 3240, 1080, 1455, 1335},  {"Frame5", 4800, 1080, 1455, 1335},  {"Frame6", 6360, 1080, 1455, 1335},
+        {"Frame10", 7920, 1080, 1455, 1335}, {"Frame17", 10920, 360, 1455, 1335}, {"Frame18", 10920, 360, 1455, 1335},
+        {"Frame19", 10920, 480, 1455, 1335}, {"Frame20", 10920, 480, 1455, 1335}, {"Frame7", 2280, 2520, 2655, 1335},
+        {"Frame8", 5040, 2520, 2775, 1335},  {"Frame12", 7920, 2520, 1455, 1335}, {"Command4", 240, 3360, 1095, 495},
         {"Frame22", 2280, 3960, 2655, 1335}, {"Frame13", 5040, 3960, 4335, 1335},
     };
     for (const Place& p : places)
-        EXPECT_EQ(child(p.name)->geometry(), QRect(px(p.left), px(p.top), px(p.width), px(p.height)))
-            << p.name;
+        EXPECT_EQ(child(p.name)->geometry(), QRect(px(p.left), px(p.top), px(p.width), px(p.height))) << p.name;
     EXPECT_EQ(child("Frame4")->palette().color(QPalette::Window), QColor(0, 192, 192));
     EXPECT_EQ(child("Command4")->palette().color(QPalette::Button), QColor(0, 255, 255));
     EXPECT_EQ(child("Text1")->toolTip(), "dat, txt veya csv");
@@ -277,8 +273,8 @@ TEST_F(PanelTest, LengthLimitsBindTypingOnly)
     struct Limit {
         const char* name;
         int limit;
-    } limits[] = {{"Text1", 3}, {"Text2", 2}, {"Text3", 1}, {"Text5", 4}, {"Text9", 2},
-                  {"Text10", 4}, {"Text12", 6}, {"Text11", 12}};
+    } limits[] = {{"Text1", 3}, {"Text2", 2},  {"Text3", 1},  {"Text5", 4},
+                  {"Text9", 2}, {"Text10", 4}, {"Text12", 6}, {"Text11", 12}};
     child<QCheckBox>("Check1")->click(); // enables Text3
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.name);

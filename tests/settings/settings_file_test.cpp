@@ -102,8 +102,8 @@ TEST(SettingsLoad, WithoutFileEveryLineTakesItsMissingValue)
 
 TEST(SettingsLoad, ThirteenLinesLeaveTheRestMissing)
 {
-    const Settings s = loadSettingsText(fileWith(
-        {{1, " 2 "}, {6, "txt"}, {8, " 1 "}, {9, "5"}, {12, " 1 "}, {13, " 1 "}}, 13));
+    const Settings s =
+        loadSettingsText(fileWith({{1, " 2 "}, {6, "txt"}, {8, " 1 "}, {9, "5"}, {12, " 1 "}, {13, " 1 "}}, 13));
     EXPECT_EQ(s.Baglanti, 2);
     EXPECT_EQ(s.DosyaUzantisi, "txt");
     EXPECT_EQ(s.Check1, 1);
@@ -117,8 +117,9 @@ TEST(SettingsLoad, ThirteenLinesLeaveTheRestMissing)
 TEST(SettingsLoad, SerialWaitCount)
 {
     const std::pair<std::string, int> cases[] = {
-        {"-5", 1000}, {"7201", 1000}, {"A", 1000}, {"", 1000}, {" 0 ", 0},
-        {" 7200 ", 7200}, {" 250 ", 250}, {"12abc", 1000}, {"99999999999999", 1000},
+        {"-5", 1000},   {"7201", 1000},  {"A", 1000},
+        {"", 1000},     {" 0 ", 0},      {" 7200 ", 7200},
+        {" 250 ", 250}, {"12abc", 1000}, {"99999999999999", 1000},
     };
     for (const auto& [line, count] : cases) {
         SCOPED_TRACE(line);
@@ -185,8 +186,8 @@ TEST(SettingsLoad, OptionLinesSelectTheirMembers)
 
 TEST(SettingsLoad, BoxesAndTheirMirrors)
 {
-    const Settings s = loadSettingsText(fileWith({{8, " 2 "}, {10, " 3 "}, {12, " 5 "}, {13, "-1"},
-                                                  {15, " 1 "}, {16, " 2 "}, {19, " 1 "}, {21, " 4 "}}));
+    const Settings s = loadSettingsText(fileWith(
+        {{8, " 2 "}, {10, " 3 "}, {12, " 5 "}, {13, "-1"}, {15, " 1 "}, {16, " 2 "}, {19, " 1 "}, {21, " 4 "}}));
     EXPECT_EQ(s.Check1, 1);
     EXPECT_EQ(s.KoyulukKullan, 2);
     EXPECT_TRUE(s.panel.text3Enabled);
@@ -483,8 +484,9 @@ TEST(SettingsFileKinds, FoldersAndPipesAreNeitherReadNorWritten)
             fs::create_directory(ini);
         const SettingsRead r = readSettingsFile(ini);
         EXPECT_EQ(r.settings, loadSettingsText(std::nullopt));
-        EXPECT_EQ(r.problem, "Ayar dosyası sekonic.ini bir dosya değil (bir klasör ya da özel bir dosya).\r"
-                             "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek."_cp);
+        EXPECT_EQ(r.problem,
+                  "Ayar dosyası sekonic.ini bir dosya değil (bir klasör ya da özel bir dosya).\r"
+                  "Varsayılan ayarlar kullanılacak; ayarlar bu dosyaya kaydedilmeyecek."_cp);
         Settings s = r.settings;
         EXPECT_FALSE(saveSettings(ini, s));
         EXPECT_EQ(fs::is_fifo(ini), pipe);

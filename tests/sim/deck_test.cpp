@@ -85,8 +85,7 @@ TEST(Deck, BadLinesNameTheLineAndTheFault)
         {"sheet\n1\xFF\n", "line 2: bad character byte 0xFF in grid line"},
         {"sheet\nSheet\n", "line 2: bad character 'h' in grid line"},
         {"1\n", "line 1: grid line before the first \"sheet\""},
-        {"sheet\n0123456789012345678901234567890123456789012345678\n",
-         "line 2: grid line of 49 columns (at most 48)"},
+        {"sheet\n0123456789012345678901234567890123456789012345678\n", "line 2: grid line of 49 columns (at most 48)"},
         {"sheet\nfront2\n", "line 2: bad keyword \"front2\""},
     };
     for (const auto& c : cases) {

@@ -68,13 +68,19 @@ TEST(ReaderSimCommands, OneSheet)
 {
     ReaderSim sim(deckOf("sheet\nlines 50\nbarcode 12345678\nfront\n3\nsheet\nstatus 5\n"), false, false, {});
     EXPECT_EQ(joined(sim.receive("\x18\r")), "\x06");
-    EXPECT_EQ(joined(sim.receive("\x10W\r\x02" "010101010101112\r")), "");
+    EXPECT_EQ(joined(sim.receive("\x10W\r\x02"
+                                 "010101010101112\r")),
+              "");
     EXPECT_EQ(joined(sim.receive("?\r")), "0");
     EXPECT_EQ(joined(sim.receive("\x05T\r")), "050");
     EXPECT_EQ(joined(sim.receive("\x10R*\r")), "13/\r");
-    EXPECT_EQ(joined(sim.receive("\x13" "BA05\r")), "12345678\r");
+    EXPECT_EQ(joined(sim.receive("\x13"
+                                 "BA05\r")),
+              "12345678\r");
     EXPECT_EQ(joined(sim.receive("?\r")), "5");
-    EXPECT_EQ(joined(sim.receive("\x13" "BA05\r")), "?1\r");
+    EXPECT_EQ(joined(sim.receive("\x13"
+                                 "BA05\r")),
+              "?1\r");
     EXPECT_EQ(joined(sim.receive("\x13R05\r")), "");
     EXPECT_EQ(sim.takeNotes().size(), 1u);
     EXPECT_EQ(joined(sim.receive("?\r")), "B");
@@ -105,7 +111,9 @@ TEST(ReaderSimCommands, Faults)
     f.cutBytes = 3;
     ReaderSim sim(deckOf("sheet\nfront\n1111\nsheet\n"), false, false, f);
     EXPECT_EQ(joined(sim.receive("\x18\r")), "");
-    sim.receive("\x10W\r\x02" "010101010401112\r?\r");
+    sim.receive(
+        "\x10W\r\x02"
+        "010101010401112\r?\r");
     EXPECT_EQ(joined(sim.receive("\x10R*\r")), "112"); // of 11213141/
     EXPECT_EQ(joined(sim.receive("?\r")), kGarbage);
 
@@ -115,7 +123,9 @@ TEST(ReaderSimCommands, Faults)
     c.slowSheet = 1;
     c.slowMs = 5;
     ReaderSim closing(deckOf("sheet\nfront\n1111\n"), false, false, c);
-    closing.receive("\x10W\r\x02" "010101010401112\r?\r");
+    closing.receive(
+        "\x10W\r\x02"
+        "010101010401112\r?\r");
     const auto out = closing.receive("\x10R*\r");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].bytes, "11");
@@ -131,7 +141,9 @@ TEST(ReaderSimCommands, TimingAndTheExtraLine)
     t.feedMs = 360;
     t.linePauseMs = 40;
     ReaderSim sim(deckOf("sheet\nfront\n1111\n"), false, false, f, 0, t);
-    sim.receive("\x10W\r\x02" "010101010401112\r");
+    sim.receive(
+        "\x10W\r\x02"
+        "010101010401112\r");
     const auto status = sim.receive("?\r");
     ASSERT_EQ(status.size(), 1u);
     EXPECT_EQ(status[0].delayMs, 360);
@@ -163,7 +175,7 @@ TEST(ReaderSimLine, BytesTakeTheirTimeAndComeInPackets)
     SimLine packets(10000, 16);
     closing = false;
     packets.fromReader(std::string(20, 'x'), t0);
-    EXPECT_EQ(packets.toProgram(t0 + milliseconds(16), closing), "");      // first byte at 1 ms
+    EXPECT_EQ(packets.toProgram(t0 + milliseconds(16), closing), "");         // first byte at 1 ms
     EXPECT_EQ(packets.toProgram(t0 + milliseconds(17), closing).size(), 17u); // bytes 1..17
     EXPECT_EQ(packets.nextDue(), t0 + milliseconds(18 + 16));
     EXPECT_EQ(packets.toProgram(t0 + milliseconds(40), closing).size(), 3u);

@@ -36,15 +36,9 @@ std::filesystem::path ScriptedOperator::chooseDataFile(const FileChoiceRequest& 
     return f;
 }
 
-void ScriptedOperator::setText(const std::string& control, const std::string& text)
-{
-    m_labels[control] = text;
-}
+void ScriptedOperator::setText(const std::string& control, const std::string& text) { m_labels[control] = text; }
 
-void ScriptedOperator::setVisible(const std::string& control, bool visible)
-{
-    m_visible[control] = visible;
-}
+void ScriptedOperator::setVisible(const std::string& control, bool visible) { m_visible[control] = visible; }
 
 void ScriptedOperator::pumpEvents()
 {

@@ -36,8 +36,7 @@ public:
 
     void message(const std::string& text, Icon icon = Icon::None) override;
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& defaultText) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
     std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override;
     void setText(const std::string& control, const std::string& text) override;
     void setVisible(const std::string& control, bool visible) override;

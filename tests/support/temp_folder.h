@@ -17,8 +17,8 @@ public:
         std::random_device rd;
         std::error_code ec;
         for (int i = 0; i < 100 && m_path.empty(); ++i) {
-            auto candidate = std::filesystem::temp_directory_path() /
-                             ("tarvel-test-" + std::to_string(rd()) + std::to_string(rd()));
+            auto candidate =
+                std::filesystem::temp_directory_path() / ("tarvel-test-" + std::to_string(rd()) + std::to_string(rd()));
             if (std::filesystem::create_directory(candidate, ec)) m_path = candidate;
         }
 #else

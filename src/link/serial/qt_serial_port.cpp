@@ -14,10 +14,7 @@ namespace {
 // A write that the device has not taken within this time counts as failed.
 constexpr int kWriteLimitMs = 2000;
 
-bool isRealError(QSerialPort::SerialPortError e)
-{
-    return e != QSerialPort::NoError && e != QSerialPort::TimeoutError;
-}
+bool isRealError(QSerialPort::SerialPortError e) { return e != QSerialPort::NoError && e != QSerialPort::TimeoutError; }
 
 } // namespace
 
@@ -66,10 +63,7 @@ bool QtSerialPort::open()
     return true;
 }
 
-bool QtSerialPort::isOpen() const
-{
-    return m_port->isOpen();
-}
+bool QtSerialPort::isOpen() const { return m_port->isOpen(); }
 
 void QtSerialPort::close()
 {
@@ -83,8 +77,7 @@ void QtSerialPort::setRtsHandshaking(bool on)
     if (!m_port->isOpen()) return;
     // Devices that cannot do hardware handshaking (a pseudo-terminal) refuse the
     // setting; the link then runs without it, as a failed setting is passed over.
-    if (!m_port->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl))
-        m_port->clearError();
+    if (!m_port->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl)) m_port->clearError();
 }
 
 void QtSerialPort::setRts(bool on)

@@ -14,10 +14,7 @@ constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Almıyor. Devam Edile
 constexpr const char* kNoktaHatasi = "Bağlantı Noktası Hatası"_cp;
 constexpr const char* kNoktayiKontrol = "Bağlantı noktasını kontrol edin"_cp;
 
-std::string cmd(char c, const char* rest)
-{
-    return std::string(1, c) + rest;
-}
+std::string cmd(char c, const char* rest) { return std::string(1, c) + rest; }
 
 } // namespace
 
@@ -25,17 +22,13 @@ int serialPortNumber(const Settings& settings)
 {
     switch (settings.Baglanti) {
     case 0:
-    case 1:
-        return settings.PortNo != 1 ? settings.PortNo : settings.Baglanti + 1;
-    case 3:
-        return 5;
-    default:
-        return 0;
+    case 1: return settings.PortNo != 1 ? settings.PortNo : settings.Baglanti + 1;
+    case 3: return 5;
+    default: return 0;
     }
 }
 
-SerialLink::SerialLink(SerialPort& port, Operator& op, const Settings& settings,
-                       CloseFiles closeFiles)
+SerialLink::SerialLink(SerialPort& port, Operator& op, const Settings& settings, CloseFiles closeFiles)
     : m_port(port), m_op(op), m_settings(settings), m_closeFiles(std::move(closeFiles))
 {
 }
@@ -55,8 +48,7 @@ void SerialLink::endProgram(const std::string& reason)
 bool SerialLink::Port_Yaz(const std::string& gonder)
 {
     if (m_port.write(gonder + ctl::CR)) return true;
-    if (m_op.question(kKomutAlmiyor, Buttons::YesNo) == Answer::No)
-        endProgram("the reader takes no command");
+    if (m_op.question(kKomutAlmiyor, Buttons::YesNo) == Answer::No) endProgram("the reader takes no command");
     m_port.close();
     m_port.open();
     Port_Kontrol();

@@ -25,9 +25,9 @@ public:
     virtual bool dsr() = 0;
     virtual bool cts() = 0;
     virtual bool write(const std::string& bytes) = 0;
-    virtual int inBufferCount() = 0;       // bytes waiting
-    virtual std::string readAll() = 0;     // all waiting bytes
-    virtual std::string read(int n) = 0;   // exactly n waiting bytes (fewer if fewer wait)
+    virtual int inBufferCount() = 0;     // bytes waiting
+    virtual std::string readAll() = 0;   // all waiting bytes
+    virtual std::string read(int n) = 0; // exactly n waiting bytes (fewer if fewer wait)
     // Waits up to ms milliseconds for new bytes without spinning; true when some came.
     virtual bool waitForBytes(int ms) = 0;
     // Bits per second on the line, for timing replies by their bytes.

@@ -17,33 +17,33 @@ constexpr std::string_view kCizgi = "Okuma çizgisi hatası"_cp;
 
 struct Karakter {
     char c;
-    std::string_view mesaj;  // alone or in a two-character status
-    std::string_view tekli;  // when it is the whole status (empty: mesaj)
+    std::string_view mesaj; // alone or in a two-character status
+    std::string_view tekli; // when it is the whole status (empty: mesaj)
     bool ciddi;
 };
 
 // The reader's status characters (first of two: back head; second: front head).
 constexpr std::array<Karakter, 21> kKarakterler{{
-    {'1', "Kağıt sıkıştı"_cp, {}, true},                  // paper jam
-    {'2', "Kağıt problemi"_cp, {}, true},                 // paper problem
-    {'3', "Kağıt besleme hatası"_cp, {}, true},           // feed error
-    {'4', kCizgi, {}, false},                             // timing-mark line error
-    {'5', "Kağıt bitti."_cp, {}, true},                   // out of paper
-    {'6', "Çift kağıt geçti"_cp, {}, false},              // double feed
-    {'@', kCizgi, {}, false},                             // line count differs
+    {'1', "Kağıt sıkıştı"_cp, {}, true},                     // paper jam
+    {'2', "Kağıt problemi"_cp, {}, true},                    // paper problem
+    {'3', "Kağıt besleme hatası"_cp, {}, true},              // feed error
+    {'4', kCizgi, {}, false},                                // timing-mark line error
+    {'5', "Kağıt bitti."_cp, {}, true},                      // out of paper
+    {'6', "Çift kağıt geçti"_cp, {}, false},                 // double feed
+    {'@', kCizgi, {}, false},                                // line count differs
     {'A', "Kağıt besleme zaman aşımı hatası"_cp, {}, false}, // feed time-out
-    {'B', "Tepsi boş"_cp, {}, true},                      // tray empty
-    {'C', "Kağıt mandalı hatası"_cp, {}, true},           // paper latch
-    {'D', "Kapak açık"_cp, {}, true},                     // cover open
-    {'P', "Gönderilen komut hatalı"_cp, {}, true},        // wrong command
-    {'Q', "İletişim hatası"_cp, {}, true},                // communication
-    {'p', kDonanim, {}, true},                            // hardware
+    {'B', "Tepsi boş"_cp, {}, true},                         // tray empty
+    {'C', "Kağıt mandalı hatası"_cp, {}, true},              // paper latch
+    {'D', "Kapak açık"_cp, {}, true},                        // cover open
+    {'P', "Gönderilen komut hatalı"_cp, {}, true},           // wrong command
+    {'Q', "İletişim hatası"_cp, {}, true},                   // communication
+    {'p', kDonanim, {}, true},                               // hardware
     {'q', kDonanim, {}, true},
     {'r', "Okuma gözü yoğunluk hatası"_cp, kDonanim, true}, // read-head density
     {'s', "Okuma gözü yoğunluk hatası"_cp, kDonanim, true},
-    {'t', "Barkod donanım hatası"_cp, kDonanim, true},    // barcode hardware
+    {'t', "Barkod donanım hatası"_cp, kDonanim, true}, // barcode hardware
     {'u', "Barkod donanım hatası"_cp, kDonanim, true},
-    {'v', "Ana gövde donanım hatası"_cp, kDonanim, true}, // main body hardware
+    {'v', "Ana gövde donanım hatası"_cp, kDonanim, true},                // main body hardware
     {'w', "Ana gövde sürücü sistemi donanım hatası"_cp, kDonanim, true}, // drive
 }};
 static_assert(kKarakterler.size() == 21, "1-6, @, A-D, P, Q, p-w");
@@ -67,8 +67,8 @@ constexpr std::array<Ikili, 24> kIkililer{{
     {"DD", "Kapak açık"_cp},
     {"PP", "Gönderilen komut hatalı"_cp},
     {"QQ", "İletişim hatası"_cp},
-    {"40", "Arka yüz Okuma çizgisi hatası"_cp}, // back side
-    {"04", "Ön yüz Okuma çizgisi hatası"_cp}, // front side
+    {"40", "Arka yüz Okuma çizgisi hatası"_cp},    // back side
+    {"04", "Ön yüz Okuma çizgisi hatası"_cp},      // front side
     {"44", "Her iki yüz Okuma çizgisi hatası"_cp}, // both sides
     {"@@", kCizgi},
     {"99", kTekrarOkut},
@@ -112,17 +112,14 @@ HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
     if (d.size() == 2) {
         for (const auto& i : kIkililer) {
             if (i.durum != d) continue;
-            if (d == "99")
-                s.text = std::string(i.mesaj);
-            else if (!((d == "44" || d == "@@") && ikinciTepsi))
-                s.text = std::string(i.mesaj) + s.text;
+            if (d == "99") s.text = std::string(i.mesaj);
+            else if (!((d == "44" || d == "@@") && ikinciTepsi)) s.text = std::string(i.mesaj) + s.text;
             return s;
         }
         const std::string_view arka = durumMesaji(d[0], false);
         const std::string_view on = durumMesaji(d[1], false);
         if (!arka.empty() || !on.empty())
-            s.text = "Ön yüz : "_cp + std::string(on) + "\rArka yüz : "_cp + std::string(arka) +
-                     " " + s.text;
+            s.text = "Ön yüz : "_cp + std::string(on) + "\rArka yüz : "_cp + std::string(arka) + " " + s.text;
         return s;
     }
 
@@ -146,8 +143,8 @@ HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
     return s;
 }
 
-bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op,
-          SerialPort& port, const std::function<void()>& closeFiles)
+bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op, SerialPort& port,
+          const std::function<void()>& closeFiles)
 {
     const HataSorusu s = hataSorusu(OkuyucuDurumu, settings.CiftCikisTepsisi == 1, settings.HatadaDur);
     if (!s.ask) return true;

@@ -30,8 +30,8 @@ HataSorusu hataSorusu(std::string_view OkuyucuDurumu, bool ikinciTepsi, int Hata
 // Shows the status's message by its rules; true: go on. On No it closes the port and
 // calls closeFiles (the data file, the error file, any open input file) and answers
 // false.
-bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op,
-          SerialPort& port, const std::function<void()>& closeFiles);
+bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op, SerialPort& port,
+          const std::function<void()>& closeFiles);
 // The same over a command link's port, operator, settings and files.
 bool Hata(const std::string& OkuyucuDurumu, SerialLink& link);
 

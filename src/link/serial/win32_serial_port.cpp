@@ -39,8 +39,8 @@ std::wstring Win32SerialPort::deviceFor(int n) { return L"\\\\.\\COM" + std::to_
 bool Win32SerialPort::open()
 {
     if (isOpen()) return true;
-    HANDLE h = CreateFileW(deviceFor(m_number).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           0, nullptr);
+    HANDLE h =
+        CreateFileW(deviceFor(m_number).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     m_handle = h;
     m_buffer.clear();

@@ -192,11 +192,11 @@ std::filesystem::path OmrApi::libraryPath()
 }
 
 // Binds on first use, then forwards the call when the library has it.
-#define TARVEL_OMR_CALL(member, ...)                                                                       \
-    do {                                                                                                   \
-        m_binding->bind();                                                                                 \
-        if (!m_binding->member) return kNotReceived;                                                       \
-        return m_binding->member(__VA_ARGS__);                                                             \
+#define TARVEL_OMR_CALL(member, ...)                                                                                   \
+    do {                                                                                                               \
+        m_binding->bind();                                                                                             \
+        if (!m_binding->member) return kNotReceived;                                                                   \
+        return m_binding->member(__VA_ARGS__);                                                                         \
     } while (false)
 
 int32_t OmrApi::OMR_OpenDeviceUSB() { TARVEL_OMR_CALL(openDeviceUsb); }

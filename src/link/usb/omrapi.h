@@ -61,7 +61,7 @@ public:
     virtual int32_t OMR_SetPrintFontPitch(int32_t p);
     virtual int32_t OMR_SetPrinterMode(int32_t m);
     virtual int32_t OMR_SetBarcodeReaderUnit(int16_t unit);
-    virtual int32_t OMR_SetBarCodeArea();             // an area record with every member zero
+    virtual int32_t OMR_SetBarCodeArea(); // an area record with every member zero
     virtual int32_t OMR_SetBarCodeReadType(int32_t type);
     virtual int32_t OMR_FeedSheet();
     virtual int32_t OMR_GetStatus();

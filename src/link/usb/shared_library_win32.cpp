@@ -27,9 +27,8 @@ std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::filesystem::path& 
     DWORD oldMode = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &oldMode);
     // A library given with its folder finds the libraries it needs beside itself.
-    HMODULE handle = path.has_parent_path()
-                         ? LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
-                         : LoadLibraryW(path.c_str());
+    HMODULE handle = path.has_parent_path() ? LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                                            : LoadLibraryW(path.c_str());
     const DWORD error = handle ? 0 : GetLastError();
     SetThreadErrorMode(oldMode, nullptr);
     if (handle) return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));

@@ -22,7 +22,6 @@ CihazBilgisiDigits readCihazBilgisi(int32_t word);
 
 // Results: MakineAdi (the model name, 16 bytes, also shown in "Label12") and
 // ArkaSensorVar. No to either of its questions ends the program: throws ProgramEnd.
-void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi,
-                 bool& ArkaSensorVar);
+void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi, bool& ArkaSensorVar);
 
 } // namespace tarvel

@@ -1,7 +1,7 @@
 #include "link/usb/usb_status.h"
 
-#include "common/numbers.h"
 #include "common/cp1254.h"
+#include "common/numbers.h"
 #include "edition.h"
 #include "link/usb/usb_setup.h"
 
@@ -11,8 +11,8 @@ namespace tarvel {
 
 namespace {
 
-constexpr bool M = true;  // minor
-constexpr bool S = true;  // single-sided
+constexpr bool M = true; // minor
+constexpr bool S = true; // single-sided
 constexpr bool _ = false;
 
 // The codes group by the reader's units: general, main body, front and back reading

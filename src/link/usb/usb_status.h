@@ -14,7 +14,7 @@
 namespace tarvel {
 
 struct UsbStatusEntry {
-    std::string_view code;    // upper-case hexadecimal, no leading zeros
+    std::string_view code; // upper-case hexadecimal, no leading zeros
     std::string_view english;
     std::string_view turkish; // Windows-1254, as the message shows it
     bool minor;               // does not stop reading on its own
