@@ -19,9 +19,11 @@
 #include "settings/settings_file.h"
 
 #ifdef _WIN32
+// windows.h first, in a block of its own: shellapi.h needs what it defines.
+#include <windows.h>
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #else
 #include <QCoreApplication>
 #include <unistd.h>
