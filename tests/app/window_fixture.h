@@ -153,6 +153,10 @@ protected:
     {
         m_window.reset();
         QApplication::processEvents();
+        // QTemporaryDir cannot remove names that are not UTF-8 (an older program's
+        // Windows-1254 names), so the folder goes by the system's own names.
+        std::error_code ec;
+        std::filesystem::remove_all(folder(), ec);
     }
 
     QTemporaryDir m_dir;
