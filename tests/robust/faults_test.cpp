@@ -77,15 +77,7 @@ void runSerialCases(const std::vector<SerialCase>& cases, size_t batch = 8)
             for (int k = 0; k < 500 && !fs::is_symlink(folder / "COM1"); ++k) std::this_thread::sleep_for(10ms);
             ASSERT_TRUE(fs::is_symlink(folder / "COM1")) << "the simulator did not start";
             ChildOptions run;
-            run.args = {(binDir() / "tarvel-run").string(),
-                        "--folder",
-                        "program",
-                        "--layout",
-                        "ROBUST",
-                        "--data",
-                        "EXAM",
-                        "--answers",
-                        "answers.txt"};
+            run.args = robustRunArgs();
             run.cwd = tmp.path();
             run.out = tmp / "run.out";
             run.err = tmp / "run.err";

@@ -21,15 +21,7 @@ TEST(OneRunPerDataFile, ASecondProcessIsRefusedAndTheFirstKeepsEveryRecord)
     writeFile(tmp / "deck.txt", deckOf(1, kSheets));
     writeFile(tmp / "answers.txt", "1\nn\n");
     ChildOptions options;
-    options.args = {(binDir() / "tarvel-run").string(),
-                    "--folder",
-                    "program",
-                    "--layout",
-                    "ROBUST",
-                    "--data",
-                    "EXAM",
-                    "--answers",
-                    "answers.txt"};
+    options.args = robustRunArgs();
     // Ten milliseconds a sheet: the first run is still reading when the second comes.
     options.env = {"OMRAPI_SIM_DECK=" + (tmp / "deck.txt").string(), "OMRAPI_SIM_FEED_DELAY_MS=10"};
     options.cwd = tmp.path();

@@ -276,6 +276,21 @@ inline std::mt19937 seededRandom()
     return std::mt19937(seed);
 }
 
+// tarvel-run on the ROBUST layout of the copied program folder, writing EXAM.dat and
+// answering from answers.txt, all relative to the run's own folder.
+inline std::vector<std::string> robustRunArgs()
+{
+    return {(binDir() / "tarvel-run").string(),
+            "--folder",
+            "program",
+            "--layout",
+            "ROBUST",
+            "--data",
+            "EXAM",
+            "--answers",
+            "answers.txt"};
+}
+
 // Starts a run in dir (with its program folder) on sheets m+1 onwards of EXAM.dat
 // holding m records, fed slowly enough to be killed mid-run: the append question (when
 // the file is there) is answered Yes and SIRA with m + 1, the value the read-back must
@@ -288,15 +303,7 @@ inline std::unique_ptr<Child> startKillableRun(const fs::path& dir, int m, int s
     writeFile(dir / "answers.txt", answers);
     writeFile(dir / "deck.txt", deckOf(m + 1, sheets));
     ChildOptions options;
-    options.args = {(binDir() / "tarvel-run").string(),
-                    "--folder",
-                    "program",
-                    "--layout",
-                    "ROBUST",
-                    "--data",
-                    "EXAM",
-                    "--answers",
-                    "answers.txt"};
+    options.args = robustRunArgs();
     options.env = {"OMRAPI_SIM_DECK=" + (dir / "deck.txt").string()};
     options.env.insert(options.env.end(), env.begin(), env.end());
     options.env.push_back("OMRAPI_SIM_FEED_DELAY_MS=2");

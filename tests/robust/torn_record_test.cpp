@@ -180,15 +180,7 @@ private:
         m_startWhole = m_whole;
         m_startPending = m_pending;
         ChildOptions options;
-        options.args = {(binDir() / "tarvel-run").string(),
-                        "--folder",
-                        "program",
-                        "--layout",
-                        "ROBUST",
-                        "--data",
-                        "EXAM",
-                        "--answers",
-                        "answers.txt"};
+        options.args = robustRunArgs();
         options.env = {"OMRAPI_SIM_DECK=" + (m_tmp / "deck.txt").string()};
         if (!m_case.shareProcessor) options.env.push_back("OMRAPI_SIM_FEED_DELAY_MS=1");
         options.cwd = m_tmp.path();
