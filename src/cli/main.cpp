@@ -12,6 +12,7 @@
 #include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "platform/console.h"
 #include "run/program_folder.h"
 #include "run/reading_run.h"
 #include "run/replay_link.h"
@@ -22,11 +23,9 @@
 // windows.h first, in a block of its own: shellapi.h needs what it defines.
 #include <windows.h>
 
-#include <io.h>
 #include <shellapi.h>
 #else
 #include <QCoreApplication>
-#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -112,15 +111,6 @@ std::filesystem::path executableFolder(const char* argv0)
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 
-bool inputIsTerminal()
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stdin)) != 0;
-#else
-    return ::isatty(STDIN_FILENO) != 0;
-#endif
-}
-
 void summary(const tarvel::Program& p)
 {
     std::cout << "sheets=" << p.state.OkunanSayisi << " records=" << p.state.KagitSayisi
@@ -128,7 +118,7 @@ void summary(const tarvel::Program& p)
 }
 
 int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, const std::filesystem::path& layout,
-        const std::optional<std::filesystem::path>& data)
+        const std::optional<std::filesystem::path>& data, tarvel::TextOutput& err)
 {
     try {
         const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);
@@ -139,7 +129,7 @@ int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, cons
         summary(p);
         return kProgramEnded;
     } catch (const tarvel::AnswersExhausted&) {
-        std::cerr << "tarvel-run: no answer left" << std::endl;
+        err.write("tarvel-run: no answer left\n");
         summary(p);
         return kAnswersRanOut;
     }
@@ -149,22 +139,77 @@ int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, cons
 // the settings. A capture that cannot be read or a layout it cannot serve is refused
 // before the run starts (and a data file that is the capture itself by the link).
 int replay(tarvel::Program& p, tarvel::Operator& op, const std::filesystem::path& capture,
-           const std::filesystem::path& layout, const std::optional<std::filesystem::path>& data)
+           const std::filesystem::path& layout, const std::optional<std::filesystem::path>& data,
+           tarvel::TextOutput& err)
 {
     tarvel::ReplayReaderLink link(p, op, capture);
     if (!link.open()) return kUsage;
     const tarvel::ReplaySettings facts(p.settings, link.head());
     if (!tarvel::replayLayoutFits(p, op, link.head(), layout)) return kUsage;
-    return run(p, op, link, layout, data);
+    return run(p, op, link, layout, data, err);
 }
+
+// Said in both languages: the settings, and with them the operator's language, are not
+// read yet.
+void bothLanguages(tarvel::TextOutput& err, const std::string& turkish, const std::string& english)
+{
+    err.write("tarvel-run: " + turkish + "\n" + "tarvel-run: " + english + "\n");
+}
+
+std::string shown(const std::filesystem::path& name) { return tarvel::nameUtf8(name); }
+
+// A folder that is no program folder (no settings file, no layout) is named, with the
+// way to give another, before the run goes on with the defaults.
+void sayWhenNoProgramFolder(const std::filesystem::path& folder, tarvel::TextOutput& err)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(folder / "sekonic.ini", ec)) return;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (tarvel::upperNameUtf8(shown(entry.path().extension())) == ".FMT") return;
+    bothLanguages(err,
+                  "Program klasöründe ayar dosyası (sekonic.ini) ve form dosyası (.fmt) yok: " + shown(folder) +
+                      "\n            Başka bir klasör için: tarvel-run --folder KLASÖR",
+                  "No settings file (sekonic.ini) and no layout file (.fmt) in the program folder: " + shown(folder) +
+                      "\n            For another folder: tarvel-run --folder FOLDER");
+}
+
+// How the run ended, for an operator whose console closes with the program.
+std::string ending(int status)
+{
+    switch (status) {
+    case kIdle: return "Okuma sona erdi. / The reading run has ended.";
+    case kProgramEnded: return "Program sona erdi. / The program has ended.";
+    case kAnswersRanOut: return "Cevaplar bitti. / No answer left.";
+    default: return "Okuma başlamadı. / No reading run was started.";
+    }
+}
+
+int tarvelRun(int argc, char** argv, tarvel::TextOutput& err, tarvel::LineInput& console);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Known before the run: a console made for this process alone closes with it, so the
+    // operator who started it by a double click is told how it ended and closes it.
+    const bool ownConsole = tarvel::consoleOwnedAlone();
+    const std::unique_ptr<tarvel::TextOutput> err = tarvel::standardError();
+    const std::unique_ptr<tarvel::LineInput> console = tarvel::standardInput();
+    const int status = tarvelRun(argc, argv, *err, *console);
+    if (ownConsole) {
+        err->write("\n" + ending(status) + "\nKapatmak için Enter'a basın. / Press Enter to close.\n");
+        console->readLine();
+    }
+    return status;
+}
+
+namespace {
+
+int tarvelRun(int argc, char** argv, tarvel::TextOutput& err, tarvel::LineInput& console)
+{
     const std::optional<Options> o = parse(arguments(argc, argv));
     if (!o) {
-        std::cerr << kUsageText;
+        err.write(kUsageText);
         return kUsage;
     }
     std::error_code ec;
@@ -172,15 +217,18 @@ int main(int argc, char** argv)
     std::filesystem::path folder = o->folder ? std::filesystem::absolute(pathArgument(*o->folder), ec)
                                              : tarvel::defaultProgramFolder(executableFolder(argv[0]));
     if (!std::filesystem::is_directory(folder, ec)) {
-        const std::u8string shown = folder.u8string();
-        std::cerr << "tarvel-run: no such folder: " << std::string(shown.begin(), shown.end()) << "\n" << kUsageText;
+        bothLanguages(err, "Program klasörü bulunamadı: " + shown(folder),
+                      "The program folder was not found: " + shown(folder));
+        err.write("tarvel-run: no such folder: " + shown(folder) + "\n" + kUsageText);
         return kUsage;
     }
     std::ifstream answersFile;
     if (o->answers) {
-        answersFile.open(std::filesystem::absolute(pathArgument(*o->answers), ec));
+        const std::filesystem::path answersPath = std::filesystem::absolute(pathArgument(*o->answers), ec);
+        answersFile.open(answersPath);
         if (!answersFile) {
-            std::cerr << "tarvel-run: cannot read the answers file " << *o->answers << "\n";
+            bothLanguages(err, "Cevap dosyası okunamadı: " + shown(answersPath),
+                          "cannot read the answers file " + shown(answersPath));
             return kUsage;
         }
     }
@@ -202,11 +250,15 @@ int main(int argc, char** argv)
     // the settings file is a Windows-1254 text.
     const std::filesystem::path layout = o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
 
-    std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
-    tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);
+    tarvel::StreamLineInput fileAnswers(answersFile);
+    tarvel::LineInput& in = o->answers ? static_cast<tarvel::LineInput&>(fileAnswers) : console;
+    tarvel::TerminalOperator op(in, err, start);
     if (!settings.problem.empty()) op.message(settings.problem, tarvel::Icon::Exclamation);
-    if (o->replay) return replay(p, op, start / pathArgument(*o->replay), layout, data);
+    if (o->replay) return replay(p, op, start / pathArgument(*o->replay), layout, data, err);
+    if (!o->layout) sayWhenNoProgramFolder(folder, err);
     tarvel::StandardReaderLink link(p, op);
     link.setCapture(!o->noCapture);
-    return run(p, op, link, layout, data);
+    return run(p, op, link, layout, data, err);
 }
+
+} // namespace

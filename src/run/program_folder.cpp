@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -11,9 +13,30 @@ namespace tarvel {
 
 namespace fs = std::filesystem;
 
-#ifndef _WIN32
 namespace {
 
+#ifdef _WIN32
+// The demo an installed program ships: INSTALL-FOLDER\demo, beside the programs.
+fs::path installedDemo(const fs::path& executableFolder) { return executableFolder / "demo"; }
+
+bool installed(const fs::path& executableFolder)
+{
+    std::error_code ec;
+    if (fs::exists(executableFolder / "sekonic.ini", ec)) return false;
+    return fs::exists(installedDemo(executableFolder) / "sekonic.ini", ec);
+}
+
+// Shared by every operator of the PC: %ProgramData%\Tarvel (C:\ProgramData\Tarvel).
+fs::path userFolder()
+{
+    std::wstring data(32768, L'\0');
+    const DWORD n = GetEnvironmentVariableW(L"ProgramData", data.data(), static_cast<DWORD>(data.size()));
+    if (n == 0 || n >= data.size()) return {};
+    data.resize(n);
+    const fs::path folder(data);
+    return folder.is_absolute() ? folder / L"Tarvel" : fs::path{};
+}
+#else
 // The demo an installed program ships: PREFIX/share/tarvel/demo beside PREFIX/bin.
 fs::path installedDemo(const fs::path& executableFolder)
 {
@@ -37,16 +60,12 @@ fs::path userFolder()
     if (home && *home) return fs::path(home) / ".local/share/tarvel";
     return {};
 }
+#endif
 
 } // namespace
-#endif
 
 fs::path defaultProgramFolder(const fs::path& executableFolder)
 {
-#ifdef _WIN32
-    // An unpacked zip: the folder is the operator's own.
-    return executableFolder;
-#else
     if (!installed(executableFolder)) return executableFolder;
     const fs::path folder = userFolder();
     if (folder.empty()) return executableFolder;
@@ -64,7 +83,6 @@ fs::path defaultProgramFolder(const fs::path& executableFolder)
         }
     }
     return folder;
-#endif
 }
 
 } // namespace tarvel

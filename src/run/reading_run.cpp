@@ -31,6 +31,24 @@ const char* const kNoCycle = "Bu bağlantı için okuma döngüsü yok."_cp;
 
 bool isNanhaoOnUsb(const Settings& s) { return !s.isSekonic() && s.isUsb(); }
 
+// The missing layout named, with the folder it was looked for in, before the Read
+// command's own words.
+std::string layoutMissingMessage(const Settings& set, const std::filesystem::path& folder,
+                                 const std::filesystem::path& name)
+{
+    const bool english = set.Lisan == 1;
+    const std::string where = nameText(folder);
+    std::string head;
+    if (name.empty()) head = english ? "No layout file is chosen." : "Form dosyası seçilmedi."_cp;
+    else if (!isPlainLayoutName(name))
+        head = english ? "\"" + nameText(name) + "\" is not a layout name in the program folder " + where + "."
+                       : "\""_cp + nameText(name) + "\" program klasörü "_cp + where + " içinde bir form adı değil."_cp;
+    else
+        head = english ? "Layout file " + nameText(name) + ".fmt not found in the program folder " + where + "."
+                       : "Form dosyası "_cp + nameText(name) + ".fmt program klasöründe bulunamadı: "_cp + where;
+    return head + "\r" + (english ? kLayoutMissingEn : kLayoutMissingTr);
+}
+
 // Every file of the run is opened by a whole path; the run still makes the program
 // folder current, as the reader maker's library may look for its own files there.
 void enterFolder(const Program& p)
@@ -228,7 +246,7 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
     // A layout name is a file name in the program folder: anything else is missing.
     const std::optional<std::filesystem::path> layoutFile = findLayoutFile(p.folder, layoutName);
     if (!layoutFile) {
-        op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
+        op.message(layoutMissingMessage(set, p.folder, layoutName));
         return ReadResult::LayoutMissing;
     }
     std::error_code ec;

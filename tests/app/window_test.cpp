@@ -97,8 +97,10 @@ TEST_F(WindowTest, EscPressesStopOnlyDuringARunAndEnterStartsRead)
     combo()->setFocus();
     QTest::keyClick(combo(), Qt::Key_Return);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], q("Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form "
-                          "hazırlayınız."));
+    EXPECT_EQ(shown[0], q("Form dosyası nothing.fmt program klasöründe bulunamadı: ") +
+                            QString::fromStdString(folder().string()) +
+                            q("\nDosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form "
+                              "hazırlayınız."));
     EXPECT_EQ(w.state(), MainWindow::State::Idle);
 }
 

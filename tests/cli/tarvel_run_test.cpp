@@ -243,3 +243,54 @@ TEST_F(TarvelRun, RunStartedElsewhereWritesWhereItShould)
 }
 
 } // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// An answers file as Notepad saves it (UTF-8 with a byte-order mark), and the same
+// answers saved in Windows-1254: the typed letters reach the data file either way.
+TEST_F(TarvelRun, AnswersFileWithAByteOrderMarkOrInWindows1254)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    writeFile(folder / "L.fmt",
+              "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n01=01=01=10=0=D= =D=Oturum=Oturum=\r\n");
+    for (const std::string& typed : {"\xEF\xBB\xBF"
+                                     "ŞUBAT ığüİ\r\nn\r\n"s,
+                                     "ŞUBAT ığüİ\r\nn\r\n"_cp + ""s}) {
+        SCOPED_TRACE(typed.substr(0, 3));
+        fs::remove(dir / "EXAM.dat");
+        const Result r = run("--folder program --layout L --data EXAM --no-capture" + answers(typed),
+                             simulator("sheet\nfront\n.F..\n....\n"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readFile(dir / "EXAM.dat"), " A  "s + "ŞUBAT ığüİ"_cp + "\r\n");
+    }
+}
+
+TEST_F(TarvelRun, FoldersThatAreNoProgramFoldersAreNamedInBothLanguages)
+{
+    const Result missing = run("--folder nowhere");
+    EXPECT_EQ(missing.status, 2);
+    const std::string nowhere = (dir / "nowhere").string();
+    EXPECT_EQ(missing.err.rfind("tarvel-run: Program klasörü bulunamadı: " + nowhere +
+                                    "\ntarvel-run: The program folder was not found: " + nowhere + "\n",
+                                0),
+              0u)
+        << missing.err;
+    EXPECT_NE(missing.err.find("usage"), std::string::npos);
+
+    // An empty folder: no settings, no layout. Named, with the way to give another,
+    // before the run's own message about the missing layout.
+    fs::create_directories(dir / "empty");
+    const Result empty = run("--folder empty");
+    EXPECT_EQ(empty.status, 2);
+    const std::string named =
+        "Program klasöründe ayar dosyası (sekonic.ini) ve form dosyası (.fmt) yok: " + (dir / "empty").string() +
+        "\n            Başka bir klasör için: tarvel-run --folder";
+    EXPECT_NE(empty.err.find(named), std::string::npos) << empty.err;
+    EXPECT_LT(empty.err.find(named), empty.err.find("Dosya bulunamadı."));
+    // A program folder says nothing of the kind.
+    EXPECT_EQ(run("--folder program").err.find("--folder"), std::string::npos);
+}
+
+} // namespace

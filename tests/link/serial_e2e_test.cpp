@@ -13,6 +13,7 @@ namespace tarvel {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 
 // Waits until the simulator has logged at least what we expect (it logs as it reads).
 std::string logOnce(const test::ReaderSimProcess& sim, size_t size)
@@ -111,7 +112,11 @@ TEST_F(SerialE2E, ReaderWithoutAckEndsTheProgram)
     link.prepareRead();
     EXPECT_THROW(link.Port_Kontrol(), ProgramEnd);
     ASSERT_EQ(op.messages().size(), 1u);
-    EXPECT_EQ(op.messages()[0], utf8ToCp1254("Bağlantı noktasını kontrol edin"));
+    // The port tried is named, with the device it stands for here.
+    EXPECT_EQ(op.messages()[0], utf8ToCp1254("Seri bağlantı noktası " + port.deviceName() +
+                                             " üzerindeki okuyucu cevap vermedi.\r"
+                                             "Bağlantı noktasını kontrol edin"));
+    EXPECT_NE(port.deviceName().find("COM1 ("), std::string::npos) << port.deviceName();
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(filesClosed, 1);
 }
@@ -121,9 +126,19 @@ TEST_F(SerialE2E, NoReaderAtAllEndsTheProgram)
     // No COM1 entry and no such system port: the open fails, the reset cannot run.
     QtSerialPort port(folder.path());
     port.setPortNumber(99);
-    SerialLink link(port, op, settings, {});
-    EXPECT_THROW(link.Port_Kontrol(), ProgramEnd);
-    EXPECT_EQ(op.messages().size(), 1u);
+    for (int lisan : {0, 1}) {
+        SCOPED_TRACE(lisan);
+        op = ScriptedOperator{};
+        settings.Lisan = lisan;
+        SerialLink link(port, op, settings, {});
+        EXPECT_THROW(link.Port_Kontrol(), ProgramEnd);
+        ASSERT_EQ(op.messages().size(), 1u);
+        // The port is named in the operator's language; the words after it are Turkish
+        // in both, as the serial messages always are.
+        EXPECT_EQ(op.messages()[0], (lisan ? "The serial port COM99 (/dev/ttyS98) could not be opened.\r"s
+                                           : utf8ToCp1254("Seri bağlantı noktası COM99 (/dev/ttyS98) açılamadı.\r")) +
+                                        utf8ToCp1254("Bağlantı noktasını kontrol edin"));
+    }
 }
 
 TEST_F(SerialE2E, DanglingComEntryDoesNotFallBackToTheSystemPort)

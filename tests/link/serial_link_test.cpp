@@ -192,7 +192,9 @@ TEST_F(LinkFixture, PortKontrolEndsTheProgramWhenTheReaderIsSilent)
     EXPECT_GE(fakeNow - SerialLink::Clock::time_point{}, 10s);
     EXPECT_EQ(port.opens, 1); // a closed port is opened first
     ASSERT_EQ(op.messages().size(), 1u);
-    EXPECT_EQ(op.messages()[0], utf8ToCp1254("Bağlantı noktasını kontrol edin"));
+    // The port tried is named before the words that ask to check it.
+    EXPECT_EQ(op.messages()[0], utf8ToCp1254("Seri bağlantı noktası COM1 üzerindeki okuyucu cevap vermedi.\r"
+                                             "Bağlantı noktasını kontrol edin"));
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(filesClosed, 1);
 }

@@ -75,9 +75,9 @@ TEST_P(OmrApiExports, HandsTheArgumentsOverAsTheLogShows)
     if (!std::filesystem::exists(folder / SharedLibrary::fileName("OMRAPI")))
         GTEST_SKIP() << "no such build here: decorated names are a 32-bit Windows matter";
     if (*GetParam()) {
-        std::string why;
+        LoadError why;
         const auto lib = SharedLibrary::open(folder / SharedLibrary::fileName("OMRAPI"), why);
-        ASSERT_NE(lib, nullptr) << why;
+        ASSERT_NE(lib, nullptr) << why.text();
         ASSERT_EQ(lib->symbol("OMR_FeedSheet"), nullptr);
         ASSERT_NE(lib->symbol("_OMR_FeedSheet@0"), nullptr);
     }

@@ -206,6 +206,53 @@ TEST_F(SetUp, LibraryThatCannotBeLoadedIsNamedBeforeTheOpenQuestion)
     }
 }
 
+// A library that is not there, or that lacks the calls a reading needs, is named with
+// where it was looked for or what it lacks, before the questions about the reader.
+TEST_F(SetUp, LibraryNotFoundOrWithoutTheReadingCallsIsNamed)
+{
+    const std::string file = SharedLibrary::fileName("OMRAPI");
+    const std::filesystem::path empty = SimSession::binFolder() / "empty_omrapi";
+    const struct {
+        std::filesystem::path folder;
+        int lisan;
+        std::vector<std::string> lines; // the message's lines
+    } cases[] = {
+        {sim.folder(),
+         0,
+         {file + " (okuyucu üreticisinin USB kitaplığı) bulunamadı. Aranan yerler:"_cp,
+          "  " + std::filesystem::absolute(sim.folder()).string(), "Lütfen onu program klasörüne koyun."_cp}},
+        {sim.folder(),
+         1,
+         {file + " (the reader maker's USB library) was not found. Looked in:",
+          "  " + std::filesystem::absolute(sim.folder()).string(), "Put it in the program folder."}},
+        {empty,
+         0,
+         {"OMRAPI kitaplığında okumanın gerektirdiği çağrılar yok:"_cp,
+          std::filesystem::absolute(empty / file).string(),
+          "Eksik: OMR_OpenDeviceUSB, OMR_SetNumberOfColumnsToRead, OMR_FeedSheet, OMR_GetStatus, OMR_GetMarks"}},
+        {empty,
+         1,
+         {"The OMRAPI library lacks calls the reading needs:", std::filesystem::absolute(empty / file).string(),
+          "Missing: OMR_OpenDeviceUSB, OMR_SetNumberOfColumnsToRead, OMR_FeedSheet, OMR_GetStatus, OMR_GetMarks"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        Settings s;
+        s.Lisan = c.lisan;
+        ScriptedOperator o;
+        o.answers({Answer::No});
+        OmrApi api(c.folder, OmrApi::Search::ProgramFolderOnly);
+        std::string name;
+        bool back = false;
+        EXPECT_THROW(USB_Hazirla(api, s, o, name, back), ProgramEnd);
+        ASSERT_EQ(o.events.size(), 2u);
+        std::string expected;
+        for (const auto& line : c.lines) expected += (expected.empty() ? "" : "\r") + line;
+        EXPECT_EQ(o.events[0].text, expected);
+        EXPECT_EQ(o.events[1].text, c.lisan ? kOpenQuestionEn : kOpenQuestionTr);
+    }
+}
+
 TEST_F(SetUp, LibraryWithoutMostCallsSetsUpWithoutUnits)
 {
     OmrApi api(SimSession::binFolder() / "partial_omrapi", OmrApi::Search::ProgramFolderOnly);

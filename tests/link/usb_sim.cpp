@@ -60,11 +60,11 @@ void SimSession::start()
 {
     std::ofstream(m_folder / "calls.log", std::ios::trunc);
     const auto library = std::filesystem::absolute(binFolder() / SharedLibrary::fileName("OMRAPI"));
-    std::string why;
+    LoadError why;
     // The library stays loaded for the rest of the process, like the program's own.
     static std::unique_ptr<SharedLibrary> handle;
     if (!handle) handle = SharedLibrary::open(library, why);
-    ASSERT_NE(handle, nullptr) << "cannot load " << library << ": " << why;
+    ASSERT_NE(handle, nullptr) << "cannot load " << library << ": " << why.text();
     void* restart = handle->symbol("OMRAPI_SIM_Restart");
     ASSERT_NE(restart, nullptr);
     reinterpret_cast<void (*)()>(reinterpret_cast<uintptr_t>(restart))();

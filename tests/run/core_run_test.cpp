@@ -2,6 +2,7 @@
 // faulty-sheet path and the mends of the driver.
 #include "core_support.h"
 
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "run/display_text.h"
 
@@ -14,16 +15,22 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
 {
     layout({fieldLine(2, "K")}, "OK");
     writeFile(dir.parent_path() / "outside.fmt", "50=48=12=N=*= =\r\n");
+    // The layout named, and the folder it was looked for in, before the Read command's
+    // own words.
+    const std::string tr = "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp;
+    const std::string en = "File not found. Please select another one or create a new one";
+    const std::string folder = nameText(p.folder);
     struct Case {
         std::string name;
         int lisan;
         std::string message;
     } cases[] = {
-        {"NOPE", 0, "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp},
-        {"NOPE", 1, "File not found. Please select another one or create a new one"},
-        {"../outside", 0, ""}, // a path is treated as a missing layout
-        {"sub/OK", 0, ""},
-        {"", 0, ""},
+        {"NOPE", 0, "Form dosyası NOPE.fmt program klasöründe bulunamadı: "_cp + folder + "\r" + tr},
+        {"NOPE", 1, "Layout file NOPE.fmt not found in the program folder " + folder + ".\r" + en},
+        // a path is treated as a missing layout
+        {"../outside", 0, "\"../outside\" program klasörü "_cp + folder + " içinde bir form adı değil.\r"_cp + tr},
+        {"sub/OK", 1, "\"sub/OK\" is not a layout name in the program folder " + folder + ".\r" + en},
+        {"", 0, "Form dosyası seçilmedi.\r"_cp + tr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -31,9 +38,7 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
         p.settings.Lisan = c.lisan;
         EXPECT_EQ(ReadCommand(p, op, link, c.name), ReadResult::LayoutMissing);
         ASSERT_EQ(op.messages().size(), 1u);
-        if (!c.message.empty()) {
-            EXPECT_EQ(op.messages()[0], c.message);
-        }
+        EXPECT_EQ(op.messages()[0], c.message);
         EXPECT_TRUE(op.events.size() == 1); // no file dialog
         EXPECT_FALSE(op.running());
     }

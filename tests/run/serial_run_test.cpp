@@ -341,7 +341,12 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         std::vector<std::string> messages;
         std::vector<std::string> questions;
     } cases[] = {
-        {{"--no-ack"}, {}, true, {utf8ToCp1254("Bağlantı noktasını kontrol edin")}, {}},
+        {{"--no-ack"},
+         {},
+         true,
+         {utf8ToCp1254(
+             "Seri bağlantı noktası COM1 üzerindeki okuyucu cevap vermedi.\rBağlantı noktasını kontrol edin")},
+         {}},
         {{"--garbage", "2"}, {Answer::No}, false, {}, {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun")}},
         {{"--cut", "2:5"}, {}, false, {cut}, {}},
         {{"--slow", "2:900"}, {}, false, {cut}, {}},

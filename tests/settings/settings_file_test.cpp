@@ -1,4 +1,5 @@
 #include "common/cp1254.h"
+#include "common/file_names.h"
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
 #include "support/files.h"
@@ -500,7 +501,8 @@ TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
 {
     TempFolder dir;
     const fs::path ini = dir.path() / "sekonic.ini";
-    std::string big = " 2 \r\n";
+    // The bulk in line 6, a text line, so that the file at the limit is a good one.
+    std::string big = " 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
     big.resize(kSettingsFileLimit + 1, 'x');
     test::writeFile(ini, big);
     const SettingsRead r = readSettingsFile(ini);
@@ -511,6 +513,84 @@ TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
     const SettingsRead atLimit = readSettingsFile(ini);
     EXPECT_EQ(atLimit.problem, "");
     EXPECT_EQ(atLimit.settings.Baglanti, 2);
+}
+
+} // namespace
+} // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+using namespace std::string_literals;
+
+// What an editor writes when it saves the file as UTF-8: a byte-order mark first.
+TEST(SettingsLoad, AFileSavedAsUtf8WithAByteOrderMarkReadsAsItsText)
+{
+    std::string utf8 =
+        "\xEF\xBB\xBF"
+        " 2 \r\n";
+    for (int line = 2; line <= 29; ++line) utf8 += line == 6 ? "dat\r\n" : "\r\n";
+    utf8 += "MİTŞN\r\n0\r\nSİNAV ığü\r\n";
+    TempFolder dir;
+    const fs::path ini = dir.path() / "sekonic.ini";
+    test::writeFile(ini, utf8);
+    SettingsRead read = readSettingsFile(ini);
+    EXPECT_EQ(read.problem, "");
+    Settings& s = read.settings;
+    EXPECT_EQ(s.Baglanti, 2) << "the mark is no part of the first line: USB stays USB";
+    EXPECT_EQ(s.Metin, "MİTŞN"_cp);
+    EXPECT_EQ(s.Combo1, "SİNAV ığü"_cp);
+    // Written back at exit as every settings file is: Windows-1254, no mark.
+    ASSERT_TRUE(saveSettings(ini, s));
+    const std::string written = readFile(ini);
+    EXPECT_EQ(written.substr(0, 5), " 2 \r\n");
+    EXPECT_NE(written.find("\r\n"s + "SİNAV ığü"_cp + "\r\n"), std::string::npos);
+}
+
+TEST(SettingsLoad, PortLineTakesTheSystemsNameOfThePort)
+{
+    const struct {
+        std::string text;
+        int port; // 0: no port (the mirror keeps its value)
+    } cases[] = {{"COM3", 3}, {"com12", 12}, {" Com4 ", 4}, {"3", 3}, {"COM", 0}, {"COMX", 0}, {"COM 3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s = loadSettingsText(fileWith({{26, c.text}}));
+        EXPECT_EQ(s.PortNo, c.port);
+        EXPECT_EQ(s.Text11, c.text) << "the box shows what the file holds";
+        s.PortNo = 9;
+        settingsText(s);
+        EXPECT_EQ(s.PortNo, c.port ? c.port : 9) << "and OK reads it the same way";
+    }
+}
+
+TEST(SettingsRead, LinesAFileCannotHoldAreNamed)
+{
+    TempFolder dir;
+    const fs::path ini = dir.path() / "sekonic.ini";
+    const struct {
+        std::vector<std::pair<int, std::string>> lines;
+        std::vector<std::string> named; // empty: no message
+    } cases[] = {
+        {{}, {}},
+        {{{1, " 2 "}, {26, "COM3"}, {31, "-1"}, {9, "x"}}, {}}, // texts and whole numbers in range
+        {{{1, "USB"}}, {"satır 1: \"USB\" (0 - 3)"_cp}},
+        {{{1, " 7 "}, {26, "COMX"}, {11, "9000"}},
+         {"satır 1: \"7\" (0 - 3)"_cp, "satır 11: \"9000\" (0 - 7200)"_cp,
+          "satır 26: \"COMX\" (1, 2, ... ya da COM1, COM2, ...)"_cp}},
+        {{{27, " 1 "}, {22, "hızlı"_cp}}, {"line 22: \""s + "hızlı"_cp + "\" (0 - 1)"}}, // English chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.empty() ? "good" : c.named[0]);
+        test::writeFile(ini, fileWith(c.lines));
+        const SettingsRead read = readSettingsFile(ini);
+        if (c.named.empty()) {
+            EXPECT_EQ(read.problem, "");
+            continue;
+        }
+        EXPECT_NE(read.problem.find(nameText(ini)), std::string::npos) << read.problem;
+        for (const auto& n : c.named) EXPECT_NE(read.problem.find("\r" + n + "\r"), std::string::npos) << read.problem;
+    }
 }
 
 } // namespace

@@ -45,6 +45,12 @@ std::filesystem::path QtSerialPort::deviceFor(int n) const
     return std::filesystem::path("/dev") / ("ttyS" + std::to_string(n - 1));
 }
 
+std::string QtSerialPort::deviceName() const
+{
+    const std::u8string device = deviceFor(m_number).u8string();
+    return "COM" + std::to_string(m_number) + " (" + std::string(device.begin(), device.end()) + ")";
+}
+
 bool QtSerialPort::open()
 {
     if (m_port->isOpen()) return true;

@@ -38,6 +38,7 @@ public:
     std::string read(int n) override;
     bool waitForBytes(int ms) override;
     bool failed() override;
+    std::string deviceName() const override;
 
     // The device port n opens: the resolved "COMn" entry or the system's port.
     std::filesystem::path deviceFor(int n) const;

@@ -2,6 +2,7 @@
 
 #include "common/cp1254.h"
 #include "common/program_end.h"
+#include "common/text1254.h"
 #include "common/textutil.h"
 
 #include <thread>
@@ -111,8 +112,20 @@ bool SerialLink::Reset()
 bool SerialLink::Port_Kontrol()
 {
     if (!m_port.isOpen()) m_port.open();
+    const bool opened = m_port.isOpen();
     if (Reset()) return true;
-    m_op.message(kNoktayiKontrol);
+    // The port tried is named, in the operator's language, before the words that ask to
+    // check it: the settings may name another port than the one the reader is on.
+    const std::string port = utf8ToCp1254(m_port.deviceName());
+    const bool english = m_settings.Lisan == 1;
+    std::string head;
+    if (!opened)
+        head = english ? "The serial port " + port + " could not be opened."
+                       : "Seri bağlantı noktası "_cp + port + " açılamadı."_cp;
+    else
+        head = english ? "The reader on the serial port " + port + " did not answer."
+                       : "Seri bağlantı noktası "_cp + port + " üzerindeki okuyucu cevap vermedi."_cp;
+    m_op.message(head + "\r" + kNoktayiKontrol);
     endProgram("the reader does not answer the reset");
 }
 

@@ -6,12 +6,28 @@
 
 namespace tarvel {
 
+// Why a library could not be loaded, for a message in the operator's language.
+struct LoadError {
+    enum class Kind {
+        None,
+        NotFound,          // no such library (a bare name the system did not find)
+        WrongArchitecture, // built for another architecture than this program
+        DependencyMissing, // a library it needs is not there
+        AccessDenied,
+        Other, // detail holds the system's words
+    };
+    Kind kind = Kind::None;
+    bool program64 = sizeof(void*) == 8; // WrongArchitecture: this program is 64-bit
+    std::string detail;                  // UTF-8: the system's own words, with its code
+    // Said in English, for logs and tests; empty for None and NotFound.
+    std::string text() const;
+};
+
 class SharedLibrary {
 public:
     // A path with a folder is opened as it is; a bare name is left to the system's
-    // search. Empty when it could not be opened: `why` then says why, or stays empty
-    // when there was simply no such library.
-    static std::unique_ptr<SharedLibrary> open(const std::filesystem::path& path, std::string& why);
+    // search. Empty when it could not be opened: `error` then says why.
+    static std::unique_ptr<SharedLibrary> open(const std::filesystem::path& path, LoadError& error);
 
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;

@@ -9,19 +9,9 @@
 
 namespace tarvel {
 
-namespace {
-
-std::string systemErrorText(DWORD code)
+std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path, LoadError& error)
 {
-    const std::string text = windowsErrorText(code);
-    return "Windows error " + std::to_string(code) + (text.empty() ? "" : " (" + text + ")");
-}
-
-} // namespace
-
-std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path, std::string& why)
-{
-    why.clear();
+    error = {};
     // No "cannot find" or "bad image" box for the operator to click away: the
     // reason comes back as the error code instead.
     DWORD oldMode = 0;
@@ -29,16 +19,19 @@ std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::filesystem::path& 
     // A library given with its folder finds the libraries it needs beside itself.
     HMODULE handle = path.has_parent_path() ? LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
                                             : LoadLibraryW(path.c_str());
-    const DWORD error = handle ? 0 : GetLastError();
+    const DWORD code = handle ? 0 : GetLastError();
     SetThreadErrorMode(oldMode, nullptr);
     if (handle) return std::unique_ptr<SharedLibrary>(new SharedLibrary(handle));
-    if (error != ERROR_MOD_NOT_FOUND && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-        why = error == ERROR_BAD_EXE_FORMAT
-                  ? (sizeof(void*) == 8 ? "a 32-bit library, which a 64-bit program cannot load: USB readers "
-                                          "need the 32-bit tarvel-run"
-                                        : "built for another architecture than this 32-bit program")
-                  : systemErrorText(error);
-    }
+    using Kind = LoadError::Kind;
+    const bool missing = code == ERROR_MOD_NOT_FOUND || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    // A file that is there but "not found" lacks a library of its own.
+    error.kind =
+        missing ? (path.has_parent_path() && code == ERROR_MOD_NOT_FOUND ? Kind::DependencyMissing : Kind::NotFound)
+        : code == ERROR_BAD_EXE_FORMAT ? Kind::WrongArchitecture
+        : code == ERROR_ACCESS_DENIED  ? Kind::AccessDenied
+                                       : Kind::Other;
+    const std::string text = windowsErrorText(code);
+    error.detail = "Windows " + std::to_string(code) + (text.empty() ? "" : ": " + text);
     return nullptr;
 }
 
