@@ -23,14 +23,13 @@ TEST(TerminalOperatorInputBox, EnterTakesTheDefaultOnlyWhereAPersonTypes)
         bool interactive;
         std::string typed, defaultText, answer;
     } cases[] = {
-        {true, "", "1", "1"},          // Enter: the default, as OK on the filled box
-        {true, "-", "1", ""},          // the Cancel the prompt shows
-        {true, "7", "1", "7"},         // typed over
-        {true, "", "", ""},            // no default: Enter is an empty answer
-        {true, "-", "", "-"},          // without a default "-" is a text like any other
-        {false, "", "1", ""},          // an answers file or a pipe: the empty line as it is
-        {false, "-", "1", "-"},
-        {true, "ŞUBAT", "1", "ŞUBAT"_cp},
+        {true, "", "1", "1"},  // Enter: the default, as OK on the filled box
+        {true, "-", "1", ""},  // the Cancel the prompt shows
+        {true, "7", "1", "7"}, // typed over
+        {true, "", "", ""},    // no default: Enter is an empty answer
+        {true, "-", "", "-"},  // without a default "-" is a text like any other
+        {false, "", "1", ""},  // an answers file or a pipe: the empty line as it is
+        {false, "-", "1", "-"}, {true, "ŞUBAT", "1", "ŞUBAT"_cp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.interactive ? "console " : "file ") + "'" + c.typed + "' [" + c.defaultText + "]");
@@ -53,7 +52,10 @@ TEST(TerminalOperatorInputBox, ThePromptShowsTheDefaultAndHowToCancel)
 TEST(TerminalOperatorAnswers, AnAnswerSavedInWindows1254IsTakenAsItIs)
 {
     // Notepad's "ANSI" on a Turkish Windows: not UTF-8, each byte a Windows-1254 letter.
-    ScriptedConsole file({"\xDE" "UBAT \xFD\xF0\xFC\xDD", "\xFD"}, false);
+    ScriptedConsole file({"\xDE"
+                          "UBAT \xFD\xF0\xFC\xDD",
+                          "\xFD"},
+                         false);
     TerminalOperator op(file, file, "/start");
     EXPECT_EQ(op.inputBox("Oturum adı"_cp, "", ""), "ŞUBAT ığüİ"_cp);
     // "ı" for İptal, whichever way it was saved

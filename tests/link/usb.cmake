@@ -24,7 +24,8 @@ set_target_properties(tarvel_omrapi_empty PROPERTIES
   OUTPUT_NAME OMRAPI
   PREFIX "${TARVEL_OMRAPI_PREFIX}"
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/empty_omrapi
-  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/empty_omrapi)
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/empty_omrapi
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/empty_omrapi)
 target_link_libraries(tarvel_omrapi_empty PRIVATE tarvel_warnings)
 if(WIN32)
   target_link_options(tarvel_omrapi_empty PRIVATE -Wl,--kill-at)

@@ -6,7 +6,10 @@
 //   console-typist CODEPAGE TYPED.txt SCREEN.txt PROGRAM [ARG...]
 //
 // Exit status: the program's, or 100 when the console or the program could not be had.
+// windows.h first, in a block of its own: shellapi.h needs what it defines.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <fstream>
@@ -97,8 +100,8 @@ int main()
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE conIn = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                OPEN_EXISTING, 0, nullptr);
-    HANDLE conOut = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE conOut = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                OPEN_EXISTING, 0, nullptr);
     if (conIn == INVALID_HANDLE_VALUE || conOut == INVALID_HANDLE_VALUE) return fail("no console handles");
     SetConsoleScreenBufferSize(conOut, COORD{200, 3000});
 

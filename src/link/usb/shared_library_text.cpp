@@ -8,8 +8,10 @@ std::string LoadError::text() const
     case Kind::None:
     case Kind::NotFound: return {};
     case Kind::WrongArchitecture:
-        return program64 ? "a 32-bit library, which this 64-bit program cannot load" + (detail.empty() ? "" : " (" + detail + ")")
-                         : "built for another architecture than this program" + (detail.empty() ? "" : " (" + detail + ")");
+        return program64
+                   ? "a 32-bit library, which this 64-bit program cannot load" +
+                         (detail.empty() ? "" : " (" + detail + ")")
+                   : "built for another architecture than this program" + (detail.empty() ? "" : " (" + detail + ")");
     case Kind::DependencyMissing: return "a library it needs is missing (" + detail + ")";
     case Kind::AccessDenied: return "access denied (" + detail + ")";
     case Kind::Other: return detail;
