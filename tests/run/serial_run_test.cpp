@@ -193,7 +193,8 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
          true,
          kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
          {Answer::Yes, Answer::No},
-         {"\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+         // Neither character has a message: what came is shown above the question.
+         {"Okuyucudan gelen: 00\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
          "B E38A\r\n"},
         {"duplex, both faces",
          true,
@@ -245,7 +246,8 @@ TEST_F(SerialRun, Sr410)
     run();
     EXPECT_EQ(data(), "B EZ\r\n");
     EXPECT_EQ(op.questions(),
-              (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası") + Q, utf8ToCp1254("Tepsi boş") + Q}));
+              (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası\rOkuyucudan gelen: 004") + Q,
+                                        utf8ToCp1254("Tepsi boş") + Q}));
     const std::string want = kReset + "<DLE>W<CR>\n<STX>010301010501112<CR>\n<DLE>W<CR>\n<STX>010301060101112<CR>\n" +
                              "?<CR>\n<ENQ>T<CR>\n<DLE>ED001003<CR>\n?<CR>\n<ENQ>T<CR>\n?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want); // no reject command with the SR-410
