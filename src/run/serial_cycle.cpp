@@ -103,7 +103,8 @@ std::string readerEndText(const RunEnd& end)
     case RunEnd::Cause::LinkGone: what = kBaglantiKesildi; break;
     }
     std::string text;
-    if (end.sheet > 0) text = "Bu okumanın "_cp + decimalText(end.sheet) + ". kağıdı kaydedilmedi; okuma durdu."_cp + '\r';
+    if (end.sheet > 0)
+        text = "Bu okumanın "_cp + decimalText(end.sheet) + ". kağıdı kaydedilmedi; okuma durdu."_cp + '\r';
     return text + what + '\r' + kAyarlariKontrol;
 }
 
@@ -224,9 +225,9 @@ SheetOutcome SerialCycle::readSheet()
     // next sheet's.
     if (set.isSekonic()) ask("?");
     const int statusLength = duplexMachine ? 2 : 1;
-    const std::optional<std::string> gelen =
-        receiveFixed(statusLength, m_options.statusLimit,
-                     [&](std::string_view s) { return statusAccepted(s, duplexMachine, doubleSided); });
+    const std::optional<std::string> gelen = receiveFixed(statusLength, m_options.statusLimit, [&](std::string_view s) {
+        return statusAccepted(s, duplexMachine, doubleSided);
+    });
     if (!gelen) return endRun(linkGone() ? RunEnd::Cause::LinkGone : RunEnd::Cause::NoStatus);
     // A status with bytes behind it is not one the reader sent as it should: the bytes
     // are shown with the message of its first characters.

@@ -16,6 +16,12 @@
 // whose lines are known (one per window the program sent, the SR-410's lines, the
 // barcode's one) is taken as soon as it holds them and a short silence has followed, so
 // the reader, not the wait, sets the pace.
+//
+// The link stays in step with the reader: before each command that expects a reply the
+// bytes already waiting are dropped (the port keeps them in the capture as unasked); a
+// status or a line count holds no CR, so what came up to the last CR is a late line of
+// an earlier reply; lines past those a reply must hold are no part of it. Nothing a
+// command did not ask for is ever decoded as its answer.
 #include "common/operator.h"
 #include "link/serial/serial_link.h"
 #include "run/program.h"

@@ -209,10 +209,8 @@ TEST_F(CycleFixture, ARunTheReaderEndedNamesTheSheetAndWhatHappened)
         port.opened = true;
         port.broken = false;
         p.settings.CiftYuzluMakine = p.settings.CiftYuzluKagit = c.doubleSided ? 1 : 0;
-        answers = {{"?\r", c.doubleSided ? "00" : "0"},
-                   {"\x05T\r", "013"},
-                   {"\x10R*\r", "19/\r"},
-                   {"/\x10R*\r", "59/\r"}};
+        answers = {
+            {"?\r", c.doubleSided ? "00" : "0"}, {"\x05T\r", "013"}, {"\x10R*\r", "19/\r"}, {"/\x10R*\r", "59/\r"}};
         answers[c.command] = c.answer;
         port.onWrite = [&](const std::string& w) {
             port.feed(answers[w]);
@@ -221,7 +219,9 @@ TEST_F(CycleFixture, ARunTheReaderEndedNamesTheSheetAndWhatHappened)
         p.state.sheetInRun = 7;
         p.state.readerEnd = {};
         EXPECT_EQ(read(), SheetOutcome::EndRun);
-        EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(std::string("Bu okumanın 7. kağıdı kaydedilmedi; okuma durdu.\r") + c.what + "\rOptik okuyucu ayarlarını kontrol edin")});
+        EXPECT_EQ(op.messages(), std::vector<std::string>{
+                                     utf8ToCp1254(std::string("Bu okumanın 7. kağıdı kaydedilmedi; okuma durdu.\r") +
+                                                  c.what + "\rOptik okuyucu ayarlarını kontrol edin")});
         EXPECT_EQ(p.state.readerEnd, (RunEnd{c.cause, 7}));
     }
 }
@@ -356,7 +356,9 @@ TEST_F(CycleFixture, GarbageForAStatusIsShownAndLeavesNothingBehind)
         answers["?\r"] = garbage;
         op.answer(Answer::Yes);
         EXPECT_EQ(read(), SheetOutcome::NextSheet);
-        EXPECT_EQ(op.questions(), std::vector<std::string>{utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: ") + readableBytes(garbage)});
+        EXPECT_EQ(op.questions(),
+                  std::vector<std::string>{utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: ") +
+                                           readableBytes(garbage)});
         // The next sheet's status is its own.
         answers["?\r"] = "0";
         EXPECT_EQ(read(), SheetOutcome::Validate);

@@ -245,9 +245,8 @@ TEST_F(SerialRun, Sr410)
     op.answers({Answer::Yes, Answer::No}); // "@" of sheet 2: go on; then the empty tray
     run();
     EXPECT_EQ(data(), "B EZ\r\n");
-    EXPECT_EQ(op.questions(),
-              (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası\rOkuyucudan gelen: 004") + Q,
-                                        utf8ToCp1254("Tepsi boş") + Q}));
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası\rOkuyucudan gelen: 004") + Q,
+                                                        utf8ToCp1254("Tepsi boş") + Q}));
     const std::string want = kReset + "<DLE>W<CR>\n<STX>010301010501112<CR>\n<DLE>W<CR>\n<STX>010301060101112<CR>\n" +
                              "?<CR>\n<ENQ>T<CR>\n<DLE>ED001003<CR>\n?<CR>\n<ENQ>T<CR>\n?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want); // no reject command with the SR-410
@@ -341,7 +340,8 @@ TEST_F(SerialRun, FaultsEndInAClearState)
 {
     layout(kLayout);
     const std::string second = "Bu okumanın 2. kağıdı kaydedilmedi; okuma durdu.\r";
-    const std::string cut = utf8ToCp1254(second + "Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
+    const std::string cut =
+        utf8ToCp1254(second + "Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
     const std::string gone =
         utf8ToCp1254(second + "Okuyucuyla bağlantı kesildi.\rOptik okuyucu ayarlarını kontrol edin");
     struct Case {

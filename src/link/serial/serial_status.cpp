@@ -206,7 +206,8 @@ bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& 
 
 bool Hata(const std::string& OkuyucuDurumu, SerialLink& link, std::string_view gelen)
 {
-    return Hata(OkuyucuDurumu, link.settings(), link.op(), link.port(), [&] { link.closeFiles(); }, gelen);
+    const auto closeFiles = [&link] { link.closeFiles(); };
+    return Hata(OkuyucuDurumu, link.settings(), link.op(), link.port(), closeFiles, gelen);
 }
 
 } // namespace tarvel
