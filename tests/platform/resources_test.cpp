@@ -47,12 +47,14 @@ TEST(WindowsPrograms, CarryIconVersionAndManifest)
         if (!std::filesystem::exists(exe)) continue; // the window programs where this build has them
         SCOPED_TRACE(exe.string());
         ++programs;
-        HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        HMODULE module =
+            LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module, nullptr);
         const auto has = [module](LPCWSTR type) {
             bool found = false;
             EnumResourceNamesW(
-                module, type, [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR seen) -> BOOL {
+                module, type,
+                [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR seen) -> BOOL {
                     *reinterpret_cast<bool*>(seen) = true;
                     return FALSE;
                 },

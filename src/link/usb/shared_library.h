@@ -18,6 +18,7 @@ struct LoadError {
     };
     Kind kind = Kind::None;
     bool program64 = sizeof(void*) == 8; // WrongArchitecture: this program is 64-bit
+    std::string code;                    // the system's error code ("Windows 193"), if it has one
     std::string detail;                  // UTF-8: the system's own words, with its code
     // Said in English, for logs and tests; empty for None and NotFound.
     std::string text() const;

@@ -31,7 +31,8 @@ std::unique_ptr<SharedLibrary> SharedLibrary::open(const std::filesystem::path& 
         : code == ERROR_ACCESS_DENIED  ? Kind::AccessDenied
                                        : Kind::Other;
     const std::string text = windowsErrorText(code);
-    error.detail = "Windows " + std::to_string(code) + (text.empty() ? "" : ": " + text);
+    error.code = "Windows " + std::to_string(code);
+    error.detail = error.code + (text.empty() ? "" : ": " + text);
     return nullptr;
 }
 

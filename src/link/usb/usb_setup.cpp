@@ -47,8 +47,9 @@ std::string columnsFailedQuestion(const Settings& s)
 // Why a library that is there could not be loaded, in the operator's language.
 std::string loadReason(bool en, const LoadError& e)
 {
-    // The system's own words (its code and description) close the line.
-    const std::string system = e.detail.empty() ? "" : " (" + utf8ToCp1254(e.detail) + ")";
+    // The reasons known here are said in the operator's words, with the system's code;
+    // any other in the system's own words.
+    const std::string system = e.code.empty() ? "" : " (" + e.code + ")";
     using Kind = LoadError::Kind;
     switch (e.kind) {
     case Kind::WrongArchitecture:
