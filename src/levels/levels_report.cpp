@@ -141,7 +141,7 @@ public:
         DriftSeries drift(m_options.driftPoints);
         CaptureSheet sheet;
         for (;;) {
-            const CaptureReader::Next n = reader.next(sheet);
+            const CaptureReader::Next n = reader.nextSheet(sheet);
             if (n == CaptureReader::Next::End) break;
             if (n == CaptureReader::Next::Damaged) {
                 m_r.damaged = true;
@@ -298,7 +298,7 @@ private:
         CaptureSheet sheet;
         std::vector<bool> differs(alts.size());
         std::string base;
-        while (reader.next(sheet) == CaptureReader::Next::Sheet) {
+        while (reader.nextSheet(sheet) == CaptureReader::Next::Sheet) {
             // Sheets the reading did not decode as read stay out: the timing-line
             // question, a reply cut short.
             if (marks.take(sheet) != CapturedMarks::Taken::Levels) continue;

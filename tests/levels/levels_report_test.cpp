@@ -11,6 +11,7 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <map>
 #include <random>
@@ -97,6 +98,39 @@ TEST_F(LevelsReportTest, HistogramsCountEveryChoicePositionOfTheFieldsReadFromMa
     EXPECT_EQ(nonZero(r.fields[2].histogram), f3);
     EXPECT_EQ(nonZero(r.batch), batch);
     EXPECT_EQ(r.fields[0].name, "CEVAP");
+}
+
+// A whole record of a kind the report does not read (one a later writer adds).
+std::string foreignRecord(char kind, const std::string& raw)
+{
+    uLongf n = compressBound(static_cast<uLong>(raw.size()));
+    std::string body(n, '\0');
+    compress2(reinterpret_cast<Bytef*>(body.data()), &n, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 1);
+    body.resize(n);
+    std::string rec;
+    auto put32 = [&rec](uint32_t v) {
+        for (int i = 0; i < 4; ++i) rec.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    put32(static_cast<uint32_t>(body.size()));
+    put32(static_cast<uint32_t>(raw.size()));
+    rec.push_back(kind);
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(rec.data()), 9);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    put32(static_cast<uint32_t>(crc));
+    return rec + body;
+}
+
+TEST_F(LevelsReportTest, RecordsOfOtherKindsArePassedOver)
+{
+    loadLayout(kLayout);
+    const fs::path path = usbCapture({kSheets[0]});
+    const std::string second = encodeCaptureSheet(test::usbSheet(kSheets[1], layout.CizgiSayisi));
+    test::writeFile(path, test::readFile(path) + foreignRecord('U', "bytes nobody asked for") + second);
+    const LevelsReport r = report(path);
+    EXPECT_FALSE(r.damaged);
+    EXPECT_EQ(r.sheets, 2);
+    EXPECT_EQ(r.batch[14], 3) << "the second sheet's levels are in";
 }
 
 TEST_F(LevelsReportTest, DoubtfulMarksAreListedBySheetFieldAndPlaceWithTheKeyValue)
