@@ -189,7 +189,7 @@ void printLevelsReport(std::ostream& out, const LevelsReport& r, bool english)
             << padLeft(fixed(meanAbove(f.histogram, r.threshold), 1), 15) << padLeft(otsu ? num(*otsu) : "-", 6)
             << padLeft(num(f.nearThreshold), 13) << padLeft(num(f.erasures), 9) << padLeft(num(f.changed), 20) << "\n";
     }
-    // Each field's levels, "|" where the threshold divides them.
+    // Each field's levels as level:count, "|" where the threshold divides them.
     for (const FieldLevels& f : r.fields) {
         out << "  " << fieldLabel(f) << ":";
         bool divided = false;
@@ -198,7 +198,7 @@ void printLevelsReport(std::ostream& out, const LevelsReport& r, bool english)
                 out << " |";
                 divided = true;
             }
-            if (const int64_t c = f.histogram[static_cast<size_t>(v)]) out << " " << v << "x" << c;
+            if (const int64_t c = f.histogram[static_cast<size_t>(v)]) out << " " << v << ":" << c;
         }
         out << "\n";
     }

@@ -1,7 +1,9 @@
 // The levels report of captures with known levels: exact histograms, the suggested
 // threshold, the doubtful marks by sheet and field, the serial form's absent positions,
 // the drift, and the what-if's shortcut against decoding every field again.
+#include "common/cp1254.h"
 #include "levels/field_reading.h"
+#include "levels/levels_command.h"
 #include "levels/levels_output.h"
 #include "levels/levels_report.h"
 #include "run/layout_loader.h"
@@ -429,6 +431,41 @@ TEST_F(LevelsReportTest, WhatIfShortcutAgreesWithDecodingEveryField)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The window's command: the page of the capture of the data file in use, beside it.
+TEST_F(LevelsReportTest, PageForADataFilesCaptureIsWrittenBesideIt)
+{
+    Program p;
+    p.folder = tmp.path();
+    test::writeFile(tmp.path() / "EXAM.fmt", kLayout);
+    {
+        CaptureMaker maker(tmp.path() / "EXAM.dat.cap", test::usbHead(6));
+        for (const auto& grid : kSheets) maker.add(test::usbSheet(grid, 6));
+    }
+    for (const int lisan : {0, 1}) {
+        SCOPED_TRACE(lisan);
+        p.settings.Lisan = lisan;
+        ScriptedOperator op;
+        const std::optional<fs::path> page = writeLevelsPageFor(p, op, tmp.path() / "EXAM.dat", "EXAM");
+        ASSERT_TRUE(page.has_value()) << (op.messages().empty() ? "" : op.messages()[0]);
+        EXPECT_EQ(*page, tmp.path() / "EXAM.dat.cap.html");
+        const std::string html = test::readFile(*page);
+        EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+        EXPECT_NE(html.find(lisan ? "lang=\"en\"" : "lang=\"tr\""), std::string::npos);
+        EXPECT_TRUE(op.messages().empty());
+    }
+
+    // A data file without a capture (one read with --no-capture) gets a message.
+    ScriptedOperator op;
+    EXPECT_FALSE(writeLevelsPageFor(p, op, tmp.path() / "OTHER.dat", "EXAM").has_value());
+    ASSERT_EQ(op.messages().size(), 1u);
+    EXPECT_NE(op.messages()[0].find("okuma kaydı yok"_cp), std::string::npos);
+    EXPECT_FALSE(fs::exists(tmp.path() / "OTHER.dat.cap.html"));
 }
 
 } // namespace
