@@ -29,6 +29,20 @@ const CaptureExchange* firstOf(const CaptureSheet& sheet, SerialExchange kind)
 
 int crCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), kCR)); }
 
+// The first `lines` CR-ended lines of a reply (all of it when lines is 0 or it holds
+// fewer): what came after them is no part of it.
+std::string firstLines(const std::string& reply, int lines)
+{
+    if (lines <= 0) return reply;
+    size_t at = 0;
+    for (int n = 0; n < lines; ++n) {
+        const size_t cr = reply.find(kCR, at);
+        if (cr == std::string::npos) return reply;
+        at = cr + 1;
+    }
+    return reply.substr(0, at);
+}
+
 } // namespace
 
 CapturedMarks::CapturedMarks(const CaptureHead& head, const Layout& layout)
@@ -106,17 +120,14 @@ void CapturedMarks::takeSerial(const CaptureSheet& sheet, Taken& taken)
     const CaptureExchange* front = firstOf(sheet, SerialExchange::Front);
     if (!front) return;
     if (const CaptureExchange* code = firstOf(sheet, SerialExchange::Barcode)) m_serialBarcode = trim(code->bytes);
+    // The line count is what came after the last CR, three characters and no more.
     const CaptureExchange* lines = firstOf(sheet, SerialExchange::Lines);
-    if (!lines || leadingNumber(safeMid(lines->bytes, 0, 3)) != m_layout.CizgiSayisi) {
+    std::string count = lines ? lines->bytes : std::string();
+    if (const size_t cr = count.rfind(kCR); cr != std::string::npos) count.erase(0, cr + 1);
+    if (count.size() != 3 || leadingNumber(count) != m_layout.CizgiSayisi) {
         taken = Taken::TimingLines;
         return;
     }
-    // The replaying port hands the whole reply over at once: the cycle's reply is its
-    // trimmed text.
-    const std::string frontText = trim(front->bytes);
-    std::string backText;
-    if (m_backRead)
-        if (const CaptureExchange* back = firstOf(sheet, SerialExchange::Back)) backText = trim(back->bytes);
     const bool fieldLines = m_form == MarkForm::FieldLine;
     int frontWindows = 0, backWindows = 0;
     if (fieldLines && !m_head.nanhao) {
@@ -124,6 +135,17 @@ void CapturedMarks::takeSerial(const CaptureSheet& sheet, Taken& taken)
             const std::string& win = m_layout.Win[i];
             (!win.empty() && win[0] == '/' ? backWindows : frontWindows) += 1;
         }
+    }
+    // The replaying port hands a whole reply over at once: the cycle's reply is its
+    // trimmed text, the front cut after the lines it asked for.
+    const int frontLines = fieldLines ? frontWindows : std::max(0, static_cast<int>(leadingNumber(count)));
+    const std::string frontText = firstLines(trim(front->bytes), frontLines);
+    std::string backText;
+    if (m_backRead)
+        if (const CaptureExchange* back = firstOf(sheet, SerialExchange::Back)) backText = trim(back->bytes);
+    if (backWindows > 0 && crCount(backText) > backWindows) {
+        taken = Taken::CutShort;
+        return;
     }
     for (const std::string* part : std::initializer_list<const std::string*>{&frontText, &backText}) {
         if (!part->empty() && part->back() != kCR) {
