@@ -8,6 +8,7 @@
 #include <uxtheme.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tarvel::win32 {
 
@@ -211,7 +212,7 @@ HWND Form::makeWindow(Control& c, HWND parent)
         break;
     case ControlKind::ListBox:
         windowClass = L"LISTBOX";
-        style |= WS_VSCROLL | WS_BORDER | LBS_NOTIFY;
+        style |= WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
         break;
     case ControlKind::Frame:
     case ControlKind::Picture:
@@ -269,30 +270,75 @@ void Form::place(Control& c, const TwipsRect& rect)
 {
     c.rect = rect;
     if (c.hwnd == nullptr) return;
+    const bool combo = c.spec->kind == ControlKind::Combo || c.spec->kind == ControlKind::DropDownList;
     int height = px(rect.height);
-    if (c.spec->kind == ControlKind::Combo || c.spec->kind == ControlKind::DropDownList) {
+    if (combo) {
         const auto item = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, 0, 0));
         height += kDroppedListRows * (item > 0 ? item : px(195));
     }
     SetWindowPos(c.hwnd, nullptr, px(rect.left), px(rect.top), px(rect.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (c.spec->kind == ControlKind::Combo || c.spec->kind == ControlKind::DropDownList) fitComboHeight(c);
+    if (combo) fitComboHeight(c);
+    raiseOverOverlapped(c);
+}
+
+namespace {
+
+bool overlaps(const TwipsRect& a, const TwipsRect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+} // namespace
+
+// A control lies over the controls of its parent made before it that it overlaps (the
+// settings panel over the window, the Nanhao groups over one another, the about button
+// over the logo's frame). The others keep the order they were made in, which is also
+// the order the Tab key visits them.
+void Form::raiseOverOverlapped(Control& c)
+{
+    std::vector<HWND> below;
+    for (const auto& other : m_controls) {
+        if (other.get() == &c) break;
+        if (other->parent == c.parent && other->hwnd != nullptr && overlaps(other->rect, c.rect))
+            below.push_back(other->hwnd);
+    }
+    if (below.empty()) return;
+    // The highest of them in the drawing order; c goes just above it, unless it is
+    // above already.
+    for (HWND w = GetWindow(c.hwnd, GW_HWNDFIRST); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == c.hwnd) return;
+        if (std::find(below.begin(), below.end(), w) == below.end()) continue;
+        HWND above = GetWindow(w, GW_HWNDPREV);
+        SetWindowPos(c.hwnd, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
 }
 
 // A combo box's closed height follows its font, not the height it is given: its
-// selection field is made taller or shorter until the box is as high as the table says.
+// selection field is made taller or shorter until the box is as high as the table
+// says, or as near to it as the system lets it come.
 void Form::fitComboHeight(Control& c)
 {
     const int wanted = px(c.rect.height);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    auto shownHeight = [&] {
         RECT r;
         GetWindowRect(c.hwnd, &r);
-        const int shown = r.bottom - r.top;
-        if (shown == wanted) return;
-        const auto field = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        const int next = field + wanted - shown;
-        if (field <= 0 || next <= 0) return;
+        return static_cast<int>(r.bottom - r.top);
+    };
+    int bestField = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    int bestMiss = std::abs(shownHeight() - wanted);
+    for (int attempt = 0; attempt < 3 && bestMiss > 0; ++attempt) {
+        const int next = bestField + (wanted - shownHeight());
+        if (next <= 0 || next == bestField) break;
         SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), next);
+        const int miss = std::abs(shownHeight() - wanted);
+        if (miss >= bestMiss) break;
+        bestMiss = miss;
+        bestField = next;
     }
+    if (static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) != bestField)
+        SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), bestField);
 }
 
 void Form::relayout(int dpi)

@@ -96,6 +96,7 @@ public:
 private:
     HWND makeWindow(Control& c, HWND parent);
     void fitComboHeight(Control& c);
+    void raiseOverOverlapped(Control& c);
 
     const FormTable& m_table;
     FontCache& m_fonts;

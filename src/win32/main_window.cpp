@@ -99,8 +99,11 @@ void MainWindowView::show()
     adjustWindowRect(frame, kMainStyle, kMainExStyle, m_form.dpi());
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    SetWindowPos(m_hwnd, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Centred; on a screen narrower than the window its left edge stays on the screen,
+    // since the activation keeps that edge and cuts the right-hand part away.
+    const int left = std::max<int>(area.left, area.left + (area.right - area.left - width) / 2);
+    const int top = std::max<int>(area.top, area.top + (area.bottom - area.top - height) / 2);
+    SetWindowPos(m_hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     m_shown = true;
     // Shown and activated: the activation narrows the window, keeping its left edge.
     ShowWindow(m_hwnd, SW_SHOW);
