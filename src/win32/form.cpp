@@ -380,22 +380,14 @@ Control* Form::fromId(int id)
     return m_controls[static_cast<size_t>(index)].get();
 }
 
-std::optional<Rgb> Form::backgroundOf(const Control& c) const
+std::optional<Rgb> Form::colourOf(const Control& c, bool background) const
 {
-    if (c.background) return c.background;
-    if (c.spec->background) return c.spec->background;
-    if (!inheritsColours(c.spec->kind)) return std::nullopt;
-    if (c.parent != nullptr) return backgroundOf(*c.parent);
-    return std::nullopt;
-}
-
-std::optional<Rgb> Form::foregroundOf(const Control& c) const
-{
-    if (c.foreground) return c.foreground;
-    if (c.spec->foreground) return c.spec->foreground;
-    if (!inheritsColours(c.spec->kind)) return std::nullopt;
-    if (c.parent != nullptr) return foregroundOf(*c.parent);
-    return std::nullopt;
+    const std::optional<Rgb>& own = background ? c.background : c.foreground;
+    const std::optional<Rgb>& table = background ? c.spec->background : c.spec->foreground;
+    if (own) return own;
+    if (table) return table;
+    if (!inheritsColours(c.spec->kind) || c.parent == nullptr) return std::nullopt;
+    return colourOf(*c.parent, background);
 }
 
 HBRUSH Form::brush(Rgb colour)
@@ -417,20 +409,40 @@ void Form::setColours(Control& c, Rgb background, Rgb text)
     if (c.hwnd != nullptr) RedrawWindow(c.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-bool Form::handleColour(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool Form::handleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN && message != WM_CTLCOLOREDIT &&
-        message != WM_CTLCOLORLISTBOX)
-        return false;
-    Control* c = fromWindow(reinterpret_cast<HWND>(lParam));
-    if (c == nullptr) return false;
-    const std::optional<Rgb> background = backgroundOf(*c);
-    if (!background) return false;
-    auto dc = reinterpret_cast<HDC>(wParam);
-    if (const std::optional<Rgb> text = foregroundOf(*c)) SetTextColor(dc, colorRef(*text));
-    SetBkColor(dc, colorRef(*background));
-    result = reinterpret_cast<LRESULT>(brush(*background));
-    return true;
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+        Control* c = fromWindow(reinterpret_cast<HWND>(lParam));
+        const std::optional<Rgb> background = c != nullptr ? backgroundOf(*c) : std::nullopt;
+        if (!background) return false;
+        auto dc = reinterpret_cast<HDC>(wParam);
+        if (const std::optional<Rgb> text = foregroundOf(*c)) SetTextColor(dc, colorRef(*text));
+        SetBkColor(dc, colorRef(*background));
+        result = reinterpret_cast<LRESULT>(brush(*background));
+        return true;
+    }
+    case WM_DRAWITEM:
+        if (!drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return false;
+        result = TRUE;
+        return true;
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(m_window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, formBrush());
+        result = 1;
+        return true;
+    }
+    case DM_GETDEFID:
+        // The dialog keys ask which button Enter presses.
+        if (const Control* c = find(defaultButton)) result = MAKELRESULT(c->id, DC_HASDEFID);
+        else result = 0;
+        return true;
+    default: return false;
+    }
 }
 
 bool Form::drawItem(const DRAWITEMSTRUCT& item)

@@ -73,8 +73,8 @@ public:
 
     // Colours. The form's own background: the table's until the model sets one.
     std::optional<Rgb> formBackground;
-    std::optional<Rgb> backgroundOf(const Control& c) const;
-    std::optional<Rgb> foregroundOf(const Control& c) const;
+    std::optional<Rgb> backgroundOf(const Control& c) const { return colourOf(c, true); }
+    std::optional<Rgb> foregroundOf(const Control& c) const { return colourOf(c, false); }
     HBRUSH brush(Rgb colour);
     HBRUSH formBrush();
     void setColours(Control& c, Rgb background, Rgb text);
@@ -82,10 +82,10 @@ public:
     // The button Enter presses; drawn with a dark border.
     std::string defaultButton;
 
-    // Messages of the controls, sent to the window or handed on by a container: the
-    // colours of a static, button, edit or list box; an owner-drawn button; a clicked
-    // picture (as WM_COMMAND). True when handled, with the result.
-    bool handleColour(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The messages a window of the form answers alike: its controls' colours (sent to
+    // the window or handed on by a container), owner-drawn buttons, its background,
+    // its default button. True when handled, with the result.
+    bool handleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool drawItem(const DRAWITEMSTRUCT& item);
 
     // Paints a container: a frame's border and caption, a picture's pixels and printed
@@ -97,6 +97,7 @@ private:
     HWND makeWindow(Control& c, HWND parent);
     void fitComboHeight(Control& c);
     void raiseOverOverlapped(Control& c);
+    std::optional<Rgb> colourOf(const Control& c, bool background) const;
 
     const FormTable& m_table;
     FontCache& m_fonts;

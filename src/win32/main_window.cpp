@@ -60,8 +60,8 @@ MainWindowView::MainWindowView(const std::filesystem::path& folder, Dialogs& dia
                                ErrorSink errors)
     : m_errors(std::move(errors)), m_form(mainWindowTable(), m_fonts), m_aboutForm(aboutBoxTable(), m_fonts)
 {
-    registerClass(kMainClass, mainProc);
-    registerClass(kAboutClass, aboutProc);
+    registerClass(kMainClass, windowProc<&MainWindowView::m_hwnd, &MainWindowView::handleMain>);
+    registerClass(kAboutClass, windowProc<&MainWindowView::m_aboutHwnd, &MainWindowView::handleAbout>);
     const FormSpec& spec = mainWindowTable().form;
     m_hwnd =
         CreateWindowExW(kMainExStyle, kMainClass, toWide(spec.caption).c_str(), kMainStyle, CW_USEDEFAULT,
@@ -369,20 +369,24 @@ void MainWindowView::command(Control& c, int code)
     }
 }
 
-LRESULT CALLBACK MainWindowView::mainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+template <HWND MainWindowView::*Window, LRESULT (MainWindowView::*Handle)(UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK MainWindowView::windowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
+    // Until CreateWindowEx has returned the view does not know its window: the system
+    // handles those first messages.
     auto* view = reinterpret_cast<MainWindowView*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-    if (view == nullptr || view->m_hwnd != w) return DefWindowProcW(w, message, wParam, lParam);
-    return guard(view->m_errors, LRESULT{0}, [&] { return view->handleMain(message, wParam, lParam); });
+    if (view == nullptr || view->*Window != w) return DefWindowProcW(w, message, wParam, lParam);
+    return guard(view->m_errors, LRESULT{0}, [&] { return (view->*Handle)(message, wParam, lParam); });
 }
 
 LRESULT MainWindowView::handleMain(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    if (m_form.handleWindowMessage(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0 && m_model != nullptr) {
@@ -390,21 +394,6 @@ LRESULT MainWindowView::handleMain(UINT message, WPARAM wParam, LPARAM lParam)
                 command(*c, HIWORD(wParam));
         }
         return 0; // IDOK and IDCANCEL of the dialog keys: Enter and Esc are the model's
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-        if (m_form.handleColour(message, wParam, lParam, result)) return result;
-        break;
-    case WM_DRAWITEM:
-        if (m_form.drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
-        break;
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(m_hwnd, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, m_form.formBrush());
-        return 1;
-    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 && m_model != nullptr && m_shown) {
             m_model->activated();
@@ -417,9 +406,6 @@ LRESULT MainWindowView::handleMain(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (m_model != nullptr && (wParam == kTimer1 || wParam == kTimer2))
             m_model->timerTick(wParam == kTimer1 ? "Timer1" : "Timer2");
-        return 0;
-    case DM_GETDEFID:
-        if (const Control* c = m_form.find(m_form.defaultButton)) return MAKELRESULT(c->id, DC_HASDEFID);
         return 0;
     case WM_CLOSE:
         // Without title-bar buttons the window is left through exit only.
@@ -451,20 +437,10 @@ LRESULT MainWindowView::handleMain(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindowView::aboutProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* view = reinterpret_cast<MainWindowView*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-    if (view == nullptr || view->m_aboutHwnd != w) return DefWindowProcW(w, message, wParam, lParam);
-    return guard(view->m_errors, LRESULT{0}, [&] { return view->handleAbout(message, wParam, lParam); });
-}
-
 LRESULT MainWindowView::handleAbout(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    if (m_aboutForm.handleWindowMessage(message, wParam, lParam, result)) return result;
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0) {
@@ -475,24 +451,6 @@ LRESULT MainWindowView::handleAbout(UINT message, WPARAM wParam, LPARAM lParam)
             // Esc closes the box as its close button does.
             PostMessageW(m_aboutHwnd, WM_CLOSE, 0, 0);
         }
-        return 0;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-        if (m_aboutForm.handleColour(message, wParam, lParam, result)) return result;
-        break;
-    case WM_DRAWITEM:
-        if (m_aboutForm.drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
-        break;
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(m_aboutHwnd, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, m_aboutForm.formBrush());
-        return 1;
-    }
-    case DM_GETDEFID:
-        if (const Control* c = m_aboutForm.find(m_aboutForm.defaultButton)) return MAKELRESULT(c->id, DC_HASDEFID);
         return 0;
     case WM_CLOSE:
         m_model->aboutClosed();

@@ -73,8 +73,9 @@ public:
     void quit() override;
 
 private:
-    static LRESULT CALLBACK mainProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK aboutProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window procedure of the main window and of the about box.
+    template <HWND MainWindowView::*Window, LRESULT (MainWindowView::*Handle)(UINT, WPARAM, LPARAM)>
+    static LRESULT CALLBACK windowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMain(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleAbout(UINT message, WPARAM wParam, LPARAM lParam);
     void command(Control& c, int code);

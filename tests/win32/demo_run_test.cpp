@@ -15,18 +15,6 @@ namespace {
 
 using Kind = ScriptedDialogs::Asked::Kind;
 
-std::vector<std::string> crlfLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 class Win32DemoRun : public Win32ViewTest {
 protected:
     void SetUp() override

@@ -86,9 +86,11 @@ TEST(Win32Programs, StartOnTheDemoFolderTitledWithTheirEditionAndStayUp)
         EXPECT_EQ(facts.magic, wide ? IMAGE_NT_OPTIONAL_HDR64_MAGIC : IMAGE_NT_OPTIONAL_HDR32_MAGIC);
 
         TempFolder folder;
-        const std::filesystem::path demo = std::filesystem::path(std::getenv("TARVEL_SOURCE_DIR")) / "examples" / "demo";
+        const std::filesystem::path demo =
+            std::filesystem::path(std::getenv("TARVEL_SOURCE_DIR")) / "examples" / "demo";
         for (const auto& entry : std::filesystem::directory_iterator(demo))
-            if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
 
         std::wstring commandLine = L"\"" + exe.wstring() + L"\" --folder \"" + folder.path().wstring() + L"\"";
         STARTUPINFOW startup{};
@@ -106,7 +108,8 @@ TEST(Win32Programs, StartOnTheDemoFolderTitledWithTheirEditionAndStayUp)
 
         // Asked to close by the system, it stays: it is left through its exit command.
         PostMessageW(found.window, WM_CLOSE, 0, 0);
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 1500), static_cast<DWORD>(WAIT_TIMEOUT)) << "it did not stay up";
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 1500), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "it did not stay up";
         EXPECT_TRUE(IsWindowVisible(found.window));
 
         TerminateProcess(process.hProcess, 0);

@@ -25,6 +25,19 @@
 
 namespace tarvel::test {
 
+// The lines of a text with CR LF line ends, without them.
+inline std::vector<std::string> crlfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 inline std::filesystem::path sourceFolder()
 {
     const char* source = std::getenv("TARVEL_SOURCE_DIR");

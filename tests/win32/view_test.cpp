@@ -15,18 +15,10 @@
 namespace tarvel::test {
 namespace {
 
-// The lines of the folder's settings file (CR LF), and one of them replaced.
+// The lines of the folder's settings file, and one of them replaced.
 std::vector<std::string> settingsLines(const std::filesystem::path& folder)
 {
-    std::vector<std::string> lines;
-    const std::string text = readFile(folder / "sekonic.ini");
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
+    return crlfLines(readFile(folder / "sekonic.ini"));
 }
 
 void setSettingsLine(const std::filesystem::path& folder, size_t line, const std::string& value)
