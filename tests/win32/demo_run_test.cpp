@@ -79,6 +79,25 @@ TEST_F(Win32DemoRun, ReadGivesTheDataAndErrorFilesOfTarvelRun)
     }
 }
 
+TEST_F(Win32DemoRun, EscTypedDuringTheRunReachesItThroughTheMessagePumpAndStopsIt)
+{
+    open();
+    // Esc waits in the window's queue while the run asks its first question; the run
+    // lets it in at its next sheet, and Stop ends the run there.
+    dialogs.onAsk = [&](const ScriptedDialogs::Asked& a) {
+        if (a.kind != Kind::Input || dialogs.asked.size() != 2) return;
+        EXPECT_TRUE(driver->isEnabled("Command12"));
+        PostMessageW(GetFocus() != nullptr ? GetFocus() : view->window(), WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    ASSERT_TRUE(driver->press("Command1"));
+    const int read = model().program().state.OkunanSayisi;
+    EXPECT_GE(read, 1);
+    EXPECT_LT(read, 22) << "the run went on to the end of the deck";
+    EXPECT_EQ(model().state(), MainWindowModel::State::Idle);
+    EXPECT_FALSE(dialogs.lines.empty()) << "the deck's later questions were never asked";
+    EXPECT_TRUE(IsWindow(view->window()));
+}
+
 TEST_F(Win32DemoRun, CancelOnTheAppendQuestionEndsTheProgramWithItsFilesClosed)
 {
     open();

@@ -3,6 +3,7 @@
 // that fails inside a window callback.
 #include "view_fixture.h"
 
+#include "win32/fonts.h"
 #include "win32/text.h"
 #include "window/about_notice.h"
 #include "window/captions.h"
@@ -231,6 +232,38 @@ TEST_F(Win32View, KeepsTheTablesColoursWhereThemesWouldDropThem)
     for (const char* label : {"Label13", "Label14", "Label8", "Label12"}) {
         SCOPED_TRACE(label);
         EXPECT_NE(GetWindowLongW(view->control(label), GWL_STYLE) & SS_NOPREFIX, 0);
+    }
+}
+
+TEST(Win32Fonts, AMissingFaceGivesWayToTheFirstInstalledFallbackThenToTheDialogFont)
+{
+    // Some face of the fallbacks is installed (Wine has no Arial and no MS Sans Serif).
+    std::wstring installed;
+    for (std::string_view face : kSansFallbacks)
+        if (installed.empty() && win32::hasFontFace(win32::widen(face))) installed = win32::widen(face);
+    ASSERT_FALSE(installed.empty());
+    EXPECT_FALSE(win32::hasFontFace(L"No Such Face 4.95"));
+
+    using Faces = std::vector<std::wstring>;
+    EXPECT_EQ(win32::availableFace(L"No Such Face 4.95", Faces{L"Nor This One", installed}), installed);
+    EXPECT_EQ(win32::availableFace(installed, Faces{L"Nor This One"}), installed);
+    EXPECT_EQ(win32::availableFace(L"No Such Face 4.95", Faces{L"Nor This One"}), L"MS Shell Dlg");
+}
+
+TEST_F(Win32View, EveryControlIsLetteredInAnInstalledFaceOfItsTablesSize)
+{
+    open();
+    for (const char* name : {"Label5", "Label13", "Command1", "Text14", "Option2(9)", "Label2(0)"}) {
+        SCOPED_TRACE(name);
+        const ControlSpec* spec = findControl(mainWindowTable(), name);
+        ASSERT_NE(spec, nullptr);
+        HWND w = view->control(name);
+        // An owner-drawn button and a frame letter themselves in the same font.
+        LOGFONTW font{};
+        ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
+        EXPECT_TRUE(win32::hasFontFace(font.lfFaceName));
+        EXPECT_EQ(font.lfHeight, -MulDiv(spec->font.centipoints, view->dpi(), 7200));
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, spec->font.bold);
     }
 }
 
