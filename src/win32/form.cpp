@@ -49,16 +49,14 @@ bool isContainer(ControlKind kind)
 // The height a combo box is given: its closed box and room for the list it drops.
 constexpr int kDroppedListRows = 12;
 
-LRESULT CALLBACK containerProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT containerMessage(Control& c, HWND w, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-    if (c == nullptr) return DefWindowProcW(w, message, wParam, lParam);
     switch (message) {
     case WM_ERASEBKGND: return 1; // painted whole in WM_PAINT
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
-        c->form->paintContainer(*c, dc);
+        c.form->paintContainer(c, dc);
         EndPaint(w, &ps);
         return 0;
     }
@@ -70,9 +68,8 @@ LRESULT CALLBACK containerProc(HWND w, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_LBUTTONDOWN:
         // A clickable picture (the logo) is a command of its own.
-        if (c->spec->has(kClickable))
-            SendMessageW(GetAncestor(w, GA_ROOT), WM_COMMAND, MAKEWPARAM(c->id, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(w));
+        if (c.spec->has(kClickable))
+            SendMessageW(GetAncestor(w, GA_ROOT), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED), reinterpret_cast<LPARAM>(w));
         return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -85,6 +82,13 @@ LRESULT CALLBACK containerProc(HWND w, UINT message, WPARAM wParam, LPARAM lPara
         return SendMessageW(GetAncestor(w, GA_ROOT), message, wParam, lParam);
     default: return DefWindowProcW(w, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK containerProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* c = reinterpret_cast<Control*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    if (c == nullptr) return DefWindowProcW(w, message, wParam, lParam);
+    return guard(c->form->errors(), LRESULT{0}, [&] { return containerMessage(*c, w, message, wParam, lParam); });
 }
 
 } // namespace
@@ -104,7 +108,8 @@ const wchar_t* containerClass()
     return name;
 }
 
-Form::Form(const FormTable& table, FontCache& fonts) : m_table(table), m_fonts(fonts)
+Form::Form(const FormTable& table, FontCache& fonts, const ErrorSink& errors)
+    : m_table(table), m_fonts(fonts), m_errors(errors)
 {
     formBackground = table.form.background;
 }

@@ -4,6 +4,7 @@
 // pictures as containers of their own class. The window that owns a Form hands it the
 // colour, drawing and painting messages its controls send.
 #include "win32/fonts.h"
+#include "win32/guard.h"
 #include "window/controls.h"
 
 #include <map>
@@ -42,7 +43,8 @@ constexpr COLORREF colorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 class Form {
 public:
-    Form(const FormTable& table, FontCache& fonts);
+    // errors: where the controls' own window procedure reports what it caught.
+    Form(const FormTable& table, FontCache& fonts, const ErrorSink& errors);
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -55,6 +57,7 @@ public:
     void clear();
 
     HWND window() const { return m_window; }
+    const ErrorSink& errors() const { return m_errors; }
     int dpi() const { return m_dpi; }
     const FormTable& table() const { return m_table; }
 
@@ -101,6 +104,7 @@ private:
 
     const FormTable& m_table;
     FontCache& m_fonts;
+    const ErrorSink& m_errors;
     HWND m_window = nullptr;
     HWND m_tooltips = nullptr;
     int m_dpi = 96;

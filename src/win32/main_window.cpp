@@ -58,7 +58,7 @@ bool within(HWND window, HWND w) { return window != nullptr && (w == window || I
 
 MainWindowView::MainWindowView(const std::filesystem::path& folder, Dialogs& dialogs, ReaderLinkFactory makeLink,
                                ErrorSink errors)
-    : m_errors(std::move(errors)), m_form(mainWindowTable(), m_fonts), m_aboutForm(aboutBoxTable(), m_fonts)
+    : m_errors(std::move(errors)), m_form(mainWindowTable(), m_fonts, m_errors), m_aboutForm(aboutBoxTable(), m_fonts, m_errors)
 {
     registerClass(kMainClass, windowProc<&MainWindowView::m_hwnd, &MainWindowView::handleMain>);
     registerClass(kAboutClass, windowProc<&MainWindowView::m_aboutHwnd, &MainWindowView::handleAbout>);
