@@ -482,7 +482,7 @@ bool Form::drawItem(const DRAWITEMSTRUCT& item)
         OffsetRect(&light, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &light, format);
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
     } else {
         SetTextColor(dc, colorRef(foregroundOf(*c).value_or(Rgb{0, 0, 0})));
     }
@@ -547,16 +547,17 @@ void Form::paintContainer(Control& c, HDC dc)
     border.top += metrics.tmHeight / 2;
     DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
     if (!caption.empty()) {
-        RECT text{px(120), 0, client.right - px(60), metrics.tmHeight};
+        // A caption longer than the frame runs on to its right edge and is cut there.
+        RECT text{px(120), 0, client.right, metrics.tmHeight};
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_CALCRECT);
-        text.right = std::min(text.right, client.right - px(60));
+        text.right = std::min(text.right, client.right - 2);
         RECT behind = text;
         InflateRect(&behind, 2, 0);
         FillRect(dc, &behind, background ? brush(*background) : GetSysColorBrush(COLOR_BTNFACE));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, IsWindowEnabled(c.hwnd) ? colorRef(foregroundOf(c).value_or(Rgb{0, 0, 0}))
                                                  : GetSysColor(COLOR_GRAYTEXT));
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_END_ELLIPSIS);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
 }
