@@ -69,7 +69,8 @@ LRESULT containerMessage(Control& c, HWND w, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDOWN:
         // A clickable picture (the logo) is a command of its own.
         if (c.spec->has(kClickable))
-            SendMessageW(GetAncestor(w, GA_ROOT), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED), reinterpret_cast<LPARAM>(w));
+            SendMessageW(GetAncestor(w, GA_ROOT), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(w));
         return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
@@ -320,9 +321,10 @@ void Form::raiseOverOverlapped(Control& c)
     }
 }
 
-// A combo box's closed height follows its font, not the height it is given: its
-// selection field is made taller or shorter until the box is as high as the table
-// says, or as near to it as the system lets it come.
+// A combo box's closed height follows the height of its selection field, not the
+// height it is given: the field's height is sought, near what the font gives, that
+// makes the box as high as the table says, or as near to it as the system lets it come.
+// (Windows and Wine do not count the field's height alike: each try is measured.)
 void Form::fitComboHeight(Control& c)
 {
     const int wanted = px(c.rect.height);
@@ -331,19 +333,22 @@ void Form::fitComboHeight(Control& c)
         GetWindowRect(c.hwnd, &r);
         return static_cast<int>(r.bottom - r.top);
     };
-    int bestField = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    int bestMiss = std::abs(shownHeight() - wanted);
-    for (int attempt = 0; attempt < 3 && bestMiss > 0; ++attempt) {
-        const int next = bestField + (wanted - shownHeight());
-        if (next <= 0 || next == bestField) break;
-        SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), next);
+    auto setField = [&](int h) { SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), h); };
+    const int guess =
+        static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + wanted - shownHeight();
+    int best = 0;
+    int bestMiss = 0;
+    constexpr int kReach = 4;
+    for (int field = std::max(1, guess - kReach); field <= guess + kReach; ++field) {
+        setField(field);
         const int miss = std::abs(shownHeight() - wanted);
-        if (miss >= bestMiss) break;
-        bestMiss = miss;
-        bestField = next;
+        if (best == 0 || miss < bestMiss) {
+            best = field;
+            bestMiss = miss;
+        }
+        if (miss == 0) return;
     }
-    if (static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) != bestField)
-        SendMessageW(c.hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), bestField);
+    setField(best);
 }
 
 void Form::relayout(int dpi)

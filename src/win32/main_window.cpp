@@ -58,7 +58,8 @@ bool within(HWND window, HWND w) { return window != nullptr && (w == window || I
 
 MainWindowView::MainWindowView(const std::filesystem::path& folder, Dialogs& dialogs, ReaderLinkFactory makeLink,
                                ErrorSink errors)
-    : m_errors(std::move(errors)), m_form(mainWindowTable(), m_fonts, m_errors), m_aboutForm(aboutBoxTable(), m_fonts, m_errors)
+    : m_errors(std::move(errors)), m_form(mainWindowTable(), m_fonts, m_errors),
+      m_aboutForm(aboutBoxTable(), m_fonts, m_errors)
 {
     registerClass(kMainClass, windowProc<&MainWindowView::m_hwnd, &MainWindowView::handleMain>);
     registerClass(kAboutClass, windowProc<&MainWindowView::m_aboutHwnd, &MainWindowView::handleAbout>);
@@ -333,6 +334,10 @@ void MainWindowView::quit()
 
 void MainWindowView::command(Control& c, int code)
 {
+    // A control that is hidden, or lies in a hidden frame, takes nothing from the
+    // operator: a message that reaches it anyway (sent by another program) is dropped
+    // here; the model drops those of disabled controls.
+    if (!IsWindowVisible(c.hwnd)) return;
     const std::string_view name = c.spec->name;
     switch (c.spec->kind) {
     case ControlKind::Button:

@@ -13,8 +13,6 @@
 namespace tarvel::test {
 namespace {
 
-using Kind = ScriptedDialogs::Asked::Kind;
-
 class Win32DemoRun : public Win32ViewTest {
 protected:
     void SetUp() override
@@ -22,7 +20,7 @@ protected:
         Win32ViewTest::SetUp();
         setEnv("OMRAPI_SIM_DECK", (folder.path() / "sinav.deck").string());
         dialogs.lines = answerLines(readFile(folder.path() / "answers.txt"));
-        dialogs.files.push_back(folder.path() / "OUT");
+        dialogs.chooseFile(folder.path() / "OUT");
     }
     void TearDown() override
     {
@@ -37,8 +35,8 @@ TEST_F(Win32DemoRun, ReadGivesTheDataAndErrorFilesOfTarvelRun)
     ASSERT_EQ(driver->text("Combo1"), "SINAV");
     // What the window lets the operator do while a question of the run is open.
     std::vector<bool> enablingInRun;
-    dialogs.onAsk = [&](const ScriptedDialogs::Asked& a) {
-        if (a.kind != Kind::Input || !enablingInRun.empty()) return;
+    dialogs.onAsk = [&] {
+        if (dialogs.inputs.size() != 1 || !enablingInRun.empty()) return;
         for (const char* c : {"Command1", "Command12", "Command3", "Command2", "Command5", "Combo1"})
             enablingInRun.push_back(driver->isEnabled(c));
     };
@@ -84,8 +82,8 @@ TEST_F(Win32DemoRun, EscTypedDuringTheRunReachesItThroughTheMessagePumpAndStopsI
     open();
     // Esc waits in the window's queue while the run asks its first question; the run
     // lets it in at its next sheet, and Stop ends the run there.
-    dialogs.onAsk = [&](const ScriptedDialogs::Asked& a) {
-        if (a.kind != Kind::Input || dialogs.asked.size() != 2) return;
+    dialogs.onAsk = [&] {
+        if (dialogs.inputs.size() != 1 || !dialogs.messages.empty()) return;
         EXPECT_TRUE(driver->isEnabled("Command12"));
         PostMessageW(GetFocus() != nullptr ? GetFocus() : view->window(), WM_KEYDOWN, VK_ESCAPE, 1);
     };
@@ -107,13 +105,13 @@ TEST_F(Win32DemoRun, CancelOnTheAppendQuestionEndsTheProgramWithItsFilesClosed)
 
     // Read again on the same data file: it is read back and the operator asked whether
     // to append; Cancel ends the program.
-    dialogs.files.push_back(folder.path() / "OUT");
+    dialogs.chooseFile(folder.path() / "OUT");
     dialogs.lines = {"c"};
     ASSERT_TRUE(driver->press("Command1"));
-    const std::vector<std::string> questions = dialogs.texts(Kind::Question);
-    ASSERT_FALSE(questions.empty());
-    EXPECT_NE(questions.back().find("eklensin mi?"), std::string::npos) << questions.back();
-    EXPECT_TRUE(dialogs.asked.back().captions == (std::vector<std::string>{"&Evet", "&Hayır", "İptal"}));
+    ASSERT_FALSE(dialogs.messages.empty());
+    const MessageBoxRequest& question = dialogs.messages.back();
+    EXPECT_NE(question.text.find("eklensin mi?"), std::string::npos) << question.text;
+    EXPECT_EQ(question.captions, (std::vector<std::string>{"&Evet", "&Hayır", "İptal"}));
 
     EXPECT_TRUE(model().ended());
     EXPECT_TRUE(driver->ended()) << "the window is gone";

@@ -1,8 +1,8 @@
 #pragma once
-// The Win32 view on a fresh copy of the demo program folder, its boxes answered by a
-// ScriptedDialogs and its controls worked by a Win32Driver. Every error a window
+// The Win32 view on a fresh copy of the demo program folder, its boxes answered by
+// AnswersFileDialogs and its controls worked by a Win32Driver. Every error a window
 // callback caught fails the test.
-#include "scripted_dialogs.h"
+#include "answers_file_dialogs.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "win32/dpi.h"
@@ -98,7 +98,7 @@ protected:
     }
 
     TempFolder folder;
-    ScriptedDialogs dialogs;
+    AnswersFileDialogs dialogs;
     std::vector<std::string> errors;
     std::unique_ptr<win32::MainWindowView> view;
     std::unique_ptr<Win32Driver> driver;

@@ -69,16 +69,7 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
     for (const ControlSpec& c : table.controls) {
         SCOPED_TRACE(std::string(c.name));
         ASSERT_NE(view->control(c.name), nullptr);
-        const TwipsRect placed = driver->rect(c.name);
-        const TwipsRect wanted = shown(c.rect);
-        if (c.kind == ControlKind::Combo || c.kind == ControlKind::DropDownList) {
-            // A drop-down's closed height follows its font; it comes as near as the
-            // system lets it.
-            EXPECT_EQ(placed, (TwipsRect{wanted.left, wanted.top, wanted.width, placed.height}));
-            EXPECT_LE(std::abs(placed.height - wanted.height), win32::pixelsToTwips(2, view->dpi()));
-        } else {
-            EXPECT_EQ(placed, wanted);
-        }
+        EXPECT_EQ(driver->rect(c.name), shown(c.rect));
     }
     // Narrowed by the activation, as high as designed.
     EXPECT_EQ(driver->rect("Form1"), shown({0, 0, activeWindowWidth(), table.form.height}));
@@ -135,7 +126,7 @@ TEST_F(Win32View, ShowsEveryCaptionInTheLanguageOfTheSettingsAndTheLanguageButto
     EXPECT_EQ(settingsLines(folder.path()).at(26), " 1 ") << "a number as the settings file writes one";
 }
 
-TEST_F(Win32View, DisabledOrHiddenControlsRefuseTheDriverAndTheModelIgnoresTheirMessages)
+TEST_F(Win32View, DisabledOrHiddenControlsRefuseTheDriverAndTheirMessagesAreIgnored)
 {
     open();
     // Stop is disabled while idle, the panel's boxes are hidden while it is shut.
@@ -143,7 +134,8 @@ TEST_F(Win32View, DisabledOrHiddenControlsRefuseTheDriverAndTheModelIgnoresTheir
     EXPECT_FALSE(driver->press("Check9"));
     EXPECT_FALSE(driver->type("Text1", "csv"));
 
-    // A click message that reaches them anyway changes nothing.
+    // A click message that reaches them anyway changes nothing: the model drops those
+    // of disabled controls, the view those of hidden ones.
     SendMessageW(view->control("Command12"), BM_CLICK, 0, 0);
     SendMessageW(view->window(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(view->control("Command12")), BN_CLICKED),
                  reinterpret_cast<LPARAM>(view->control("Command12")));
@@ -187,9 +179,10 @@ TEST_F(Win32View, EscEnterAndCtrl4ComeThroughTheMessageLoop)
     EXPECT_EQ(model().program().state.DurIstegi, 0) << "Stop is disabled while idle";
 
     // Enter presses Read, which asks for the data file; Cancel leaves the window idle.
-    dialogs.files.push_back(std::nullopt);
+    dialogs.chooseFile(std::nullopt);
     driver->key(kKeyEnter);
-    ASSERT_EQ(dialogs.texts(ScriptedDialogs::Asked::Kind::File), std::vector<std::string>{"Dosya Aç"});
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Dosya Aç");
     EXPECT_TRUE(driver->isEnabled("Command1"));
 
     driver->focus("Text13");
