@@ -2,16 +2,22 @@
 # Gives a Windows program of Tarvel its resources from the one script
 # packaging/windows/tarvel.rc.in: the icon, a version resource with the project's
 # version, and the manifest (common controls 6, DPI awareness, Windows 7 to 11).
-function(tarvel_windows_resources target)
-  cmake_parse_arguments(R "" "DESCRIPTION" "" ${ARGN})
-  set(TARVEL_RC_NAME ${target})
-  set(TARVEL_RC_DESCRIPTION "${R_DESCRIPTION}")
+
+# tarvel_file_version(<out>): the four-part version the resources state ("0.1.0.0").
+function(tarvel_file_version out)
   set(_patch ${PROJECT_VERSION_PATCH})
   if("${_patch}" STREQUAL "")
     set(_patch 0)
   endif()
-  set(TARVEL_RC_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${_patch}.0")
-  set(TARVEL_RC_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${_patch},0")
+  set(${out} "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${_patch}.0" PARENT_SCOPE)
+endfunction()
+
+function(tarvel_windows_resources target)
+  cmake_parse_arguments(R "" "DESCRIPTION" "" ${ARGN})
+  set(TARVEL_RC_NAME ${target})
+  set(TARVEL_RC_DESCRIPTION "${R_DESCRIPTION}")
+  tarvel_file_version(TARVEL_RC_VERSION)
+  string(REPLACE "." "," TARVEL_RC_VERSION_COMMAS "${TARVEL_RC_VERSION}")
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/resources/${target})
   set(TARVEL_RC_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/tarvel.ico)
   set(TARVEL_RC_MANIFEST ${_dir}/${target}.manifest)

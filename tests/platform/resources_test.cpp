@@ -17,6 +17,14 @@ std::filesystem::path binFolder()
     return std::filesystem::path(self).parent_path();
 }
 
+// Marks the first resource found and stops the enumeration (a callback of the system's
+// calling convention, which a lambda cannot be on 32-bit Windows).
+BOOL CALLBACK markFound(HMODULE, LPCWSTR, LPWSTR, LONG_PTR seen)
+{
+    *reinterpret_cast<bool*>(seen) = true;
+    return FALSE;
+}
+
 // The FileVersion of the version information's first translation.
 std::wstring fileVersion(const std::filesystem::path& exe)
 {
@@ -52,13 +60,7 @@ TEST(WindowsPrograms, CarryIconVersionAndManifest)
         ASSERT_NE(module, nullptr);
         const auto has = [module](LPCWSTR type) {
             bool found = false;
-            EnumResourceNamesW(
-                module, type,
-                [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR seen) -> BOOL {
-                    *reinterpret_cast<bool*>(seen) = true;
-                    return FALSE;
-                },
-                reinterpret_cast<LONG_PTR>(&found));
+            EnumResourceNamesW(module, type, markFound, reinterpret_cast<LONG_PTR>(&found));
             return found;
         };
         EXPECT_TRUE(has(RT_VERSION));

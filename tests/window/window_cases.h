@@ -122,8 +122,11 @@ inline void enterStartsRead(WindowDriver& w, ScriptedDialogs& dialogs)
     w.focus("Combo1");
     w.key(kKeyEnter);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız.");
+    // The layout named, with the folder it was looked for in, then Read's own words.
+    const std::string& text = dialogs.messages[0].text;
+    EXPECT_EQ(text.rfind("Form dosyası nothing.fmt program klasöründe bulunamadı: ", 0), 0u) << text;
+    const std::string tail = "\nDosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız.";
+    EXPECT_TRUE(text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0) << text;
     EXPECT_EQ(enabling(w), kIdle);
 }
 

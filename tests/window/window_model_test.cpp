@@ -166,8 +166,8 @@ TEST_F(ModelWindowTest, KeysEscEnterAndCtrlFour)
     ASSERT_TRUE(driver->type("Combo1", "nothing"));
     driver->focus("Combo1");
     driver->key(kKeyEnter);
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Dosya bulunamadı. Lütfen başka dosya ismi girin ya da "
-                                                         "yeni form hazırlayınız."}));
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_NE(dialogs.texts()[0].find("nothing.fmt"), std::string::npos) << dialogs.texts()[0];
     // Enter on a focused button presses that button.
     driver->focus("Command3");
     driver->key(kKeyEnter);
