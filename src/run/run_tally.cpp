@@ -23,18 +23,22 @@ Said endSaid(RunEndWay way)
 {
     switch (way) {
     case RunEndWay::Running: return {"Okuma sürüyor."_cp, "Reading."};
-    case RunEndWay::EmptyHopper: return {"Okuma bitti: tepside kağıt kalmadı."_cp, "Reading ended: the hopper is empty."};
+    case RunEndWay::EmptyHopper:
+        return {"Okuma bitti: tepside kağıt kalmadı."_cp, "Reading ended: the hopper is empty."};
     case RunEndWay::Stop: return {"Okuma Dur ile durduruldu."_cp, "Reading stopped by Stop."};
-    case RunEndWay::StopValue: return {"Okuma durdu: durma değeri okundu."_cp, "Reading stopped: a stop value was read."};
+    case RunEndWay::StopValue:
+        return {"Okuma durdu: durma değeri okundu."_cp, "Reading stopped: a stop value was read."};
     case RunEndWay::SheetLimit:
         return {"Okuma durdu: kağıt sayısı sınıra ulaştı."_cp, "Reading stopped: the sheet limit was reached."};
     case RunEndWay::ReaderStatus: return {"Okuma okuyucu hatasıyla bitti."_cp, "Reading ended on a reader error."};
     case RunEndWay::ReaderFault:
         return {"Okuma bitti: okuyucu cevap vermedi ya da eksik cevap verdi."_cp,
                 "Reading ended: the reader did not answer, or answered in part."};
-    case RunEndWay::WriteFailed: return {"Okuma bitti: kayıt yazılamadı."_cp, "Reading ended: a record could not be written."};
-    case RunEndWay::NoCycle: return {"Okuma yapılamadı: bu bağlantının okuma döngüsü yok."_cp,
-                                     "No reading: this connection has no reading cycle."};
+    case RunEndWay::WriteFailed:
+        return {"Okuma bitti: kayıt yazılamadı."_cp, "Reading ended: a record could not be written."};
+    case RunEndWay::NoCycle:
+        return {"Okuma yapılamadı: bu bağlantının okuma döngüsü yok."_cp,
+                "No reading: this connection has no reading cycle."};
     case RunEndWay::ProgramEnded: return {"Okuma bitti; program kapanıyor."_cp, "Reading ended; the program closes."};
     case RunEndWay::AnswersRanOut: return {"Okuma bitti: cevaplar tükendi."_cp, "Reading ended: no answer left."};
     }
@@ -59,7 +63,8 @@ std::string whatHappened(const SheetToFeedAgain& s, int Lisan)
     case Why::Status:
     case Why::StatusEndedRun: text += replySaid(s.reply).in(Lisan); break;
     case Why::Dropped:
-        text += Said{"bir soruya \"Hayır\" cevabıyla kaydedilmedi"_cp, "not saved after \"No\" to a question"}.in(Lisan);
+        text +=
+            Said{"bir soruya \"Hayır\" cevabıyla kaydedilmedi"_cp, "not saved after \"No\" to a question"}.in(Lisan);
         break;
     case Why::ReaderEnded:
         text += Said{"okuyucunun cevabı eksik kaldı"_cp, "the reader's answer was incomplete"}.in(Lisan);
@@ -160,8 +165,7 @@ std::string elapsedText(milliseconds elapsed)
     return buf;
 }
 
-std::string tallyStatusLine(const RunTally& t, int32_t OkunanSayisi, int32_t DurSayisi, int Lisan,
-                            milliseconds elapsed)
+std::string tallyStatusLine(const RunTally& t, int32_t OkunanSayisi, int32_t DurSayisi, int Lisan, milliseconds elapsed)
 {
     const bool en = Lisan == 1;
     std::string line = en ? "This run: fed " : "Bu okuma: beslenen "_cp;
