@@ -6,10 +6,9 @@
 // the event calls below and shows what the model sets through WindowView. Questions of
 // the run reach the operator through Dialogs.
 //
-// The model checks enabling itself: an event for a control that is disabled or hidden
-// (or lies in a disabled or hidden frame) does nothing, whatever message reached the
-// view. A condition that ends the program (ProgramEnd) is caught at the end of the
-// event that raised it: the run's files are closed, the view is asked to quit.
+// The model checks enabling itself: an event for a control that is disabled (or lies
+// in a disabled frame) does nothing, whatever message reached the view. A condition that ends the program (ProgramEnd)
+// is caught at the end of the event that raised it: the run's files are closed, the view is asked to quit.
 #include "common/operator.h"
 #include "run/program.h"
 #include "run/reader_link.h"
@@ -106,6 +105,12 @@ public:
     void Marka_Ayarla();
     void Lisan_Uygula();
     void pauseTimerTick();
+
+    // The levels page of the capture kept beside the data file of the last Read, with
+    // the layout in the layout box: written beside the capture (NAME.cap.html) and
+    // opened in the system's browser through Dialogs. A message instead when there is
+    // no data file yet, no capture, a layout the capture cannot serve, or no browser.
+    void levelsPageCommand();
 
     // Read takes its sheets from this capture instead of the reader (each Read from its
     // first sheet), and the title says so.
