@@ -454,7 +454,7 @@ TEST_F(ModelWindowTest, ReplayIsNamedInTheTitleInBothLanguages)
     m.program().settings.Lisan = 1;
     m.Lisan_Uygula();
     EXPECT_EQ(view.at("Form1").text.substr(0, 9), kOlderEdition ? "Reading S" : "Tarvel Re");
-    EXPECT_TRUE(view.at("Form1").text.ends_with("okuma kaydından: batch.cap"));
+    EXPECT_TRUE(view.at("Form1").text.ends_with("from the capture: batch.cap"));
 }
 
 } // namespace
