@@ -13,10 +13,7 @@ double linear(uint8_t channel)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-uint8_t mix(uint8_t from, uint8_t to, double t)
-{
-    return static_cast<uint8_t>(std::lround(from + (to - from) * t));
-}
+uint8_t mix(uint8_t from, uint8_t to, double t) { return static_cast<uint8_t>(std::lround(from + (to - from) * t)); }
 
 Rgb mixed(Rgb from, Rgb to, double t) { return {mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t)}; }
 

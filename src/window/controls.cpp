@@ -209,7 +209,8 @@ constexpr ControlSpec kCommon[] = {
     frame("Frame3", "Çift Çıkış Tepsisi", {3240, 1080, 1455, 1335}),
     option("Option2(3)", "Frame3", "Yok", 120, 360, 1215),
     option("Option2(2)", "Frame3", "Var", 120, 720, 1215),
-    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1455, 1335}),
+    // A little wider than its neighbours, so that its caption in Arial bold is never cut.
+    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1515, 1335}),
     option("Option2(5)", "Frame5", "Hayır", 120, 360, 1215),
     option("Option2(4)", "Frame5", "Evet", 120, 720, 1215),
     frame("Frame6", "Çift Yüzlü Kağıt", {6360, 1080, 1455, 1335}),

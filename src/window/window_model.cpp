@@ -497,8 +497,7 @@ void MainWindowModel::showRecordSource()
 {
     const bool en = m_program.settings.Lisan == 1;
     std::string text;
-    if (!m_label8From.empty())
-        text = (en ? "Last record from " : "Son kayıt: ") + nameUtf8(m_label8From.filename());
+    if (!m_label8From.empty()) text = (en ? "Last record from " : "Son kayıt: ") + nameUtf8(m_label8From.filename());
     if (!m_text14From.empty() && m_text14From != m_label8From) {
         if (!text.empty()) text += '\n';
         text += (en ? "Result area from " : "Sonuç alanı: ") + nameUtf8(m_text14From.filename());
@@ -515,10 +514,10 @@ void MainWindowModel::showRunStatus()
     if (!m_replaying.empty())
         text = (en ? "REPLAYING THE CAPTURE " : "OKUMA KAYDINDAN OKUNUYOR: ") + nameUtf8(m_replaying.filename()) + '\n';
     if (s.tally.started) {
-        const std::string numbers = s.tally.end == RunEndWay::Running
-                                        ? tallyStatusLine(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan,
-                                                          s.tally.elapsed())
-                                        : runSummaryText(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan);
+        const std::string numbers =
+            s.tally.end == RunEndWay::Running
+                ? tallyStatusLine(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan, s.tally.elapsed())
+                : runSummaryText(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan);
         text += shownText(numbers);
     }
     m_controls->setText("RunStatus", text);

@@ -174,7 +174,7 @@ private:
     ReaderLinkFactory m_makeLink;
     std::unique_ptr<ReaderLink> m_link;
     std::filesystem::path m_replay;
-    std::filesystem::path m_replaying; // the capture of the run going on
+    std::filesystem::path m_replaying;  // the capture of the run going on
     std::optional<int32_t> m_fileCount; // Label14's number
     std::filesystem::path m_text14From, m_label8From;
     std::unique_ptr<WindowControls> m_controls;

@@ -74,11 +74,10 @@ TEST(ScaledScreen, WindowInsideTheWorkAreaAndEveryCaptionFits)
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
     const QRect area = window.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << "window at " << window.frameGeometry().x() << ","
-                                                       << window.frameGeometry().y() << " size "
-                                                       << window.frameGeometry().width() << "x"
-                                                       << window.frameGeometry().height() << " in "
-                                                       << area.width() << "x" << area.height();
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << "window at " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " size "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
     for (const int lisan : {0, 1}) {
         SCOPED_TRACE(lisan == 1 ? "English" : "Türkçe");
         window.program().settings.Lisan = lisan;

@@ -5,8 +5,8 @@
 #include "model_window.h"
 
 #include "common/cp1254.h"
-#include "support/capture_maker.h"
 #include "edition.h"
+#include "support/capture_maker.h"
 #include "window/contrast.h"
 
 #include <set>
@@ -49,7 +49,8 @@ TEST_F(RunStatusTest, NumbersPerSheetThenTheSummaryUntilTheNextRead)
     ASSERT_TRUE(driver->press("Command1"));
     // The sheet before each pump is counted in the status line.
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].substr(0, shown[0].find("  |")), "Bu okuma: beslenen 1, kaydedilen 1, hatalı 0, kaydı olmayan 0");
+    EXPECT_EQ(shown[0].substr(0, shown[0].find("  |")),
+              "Bu okuma: beslenen 1, kaydedilen 1, hatalı 0, kaydı olmayan 0");
     EXPECT_TRUE(shown[0].ends_with("sınır için sayılan: 1 / 2")) << shown[0];
     const std::vector<std::string> summary = lines(view.at("RunStatus").text);
     ASSERT_GE(summary.size(), 4u);
@@ -120,7 +121,7 @@ TEST_F(RunStatusTest, ReplayFromTheWindowReadsTheCaptureUnderItsBanner)
     writeFile(folder / "TEST.fmt", kLayout);
     {
         CaptureMaker capture(folder / "batch.cap", usbHead(10));
-        capture.add(usbSheet({"", "...Z"}, 10)); // AD marked B
+        capture.add(usbSheet({"", "...Z"}, 10, 10)); // AD marked B
     }
     MainWindowModel& m = open();
     ASSERT_TRUE(driver->type("Combo1", "TEST"));
@@ -133,7 +134,7 @@ TEST_F(RunStatusTest, ReplayFromTheWindowReadsTheCaptureUnderItsBanner)
     };
     ASSERT_TRUE(driver->press("ReplayButton"));
     EXPECT_TRUE(dialogs.unexpected.empty());
-    EXPECT_EQ(fileLines(folder / "again.dat"), std::vector<std::string>{"B"});
+    EXPECT_EQ(fileLines(folder / "again.dat"), std::vector<std::string>{" B  "});
     EXPECT_EQ(banner, "OKUMA KAYDINDAN OKUNUYOR: batch.cap");
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.messages.back().text.starts_with("(Okuma kaydından)\n")) << dialogs.messages.back().text;
@@ -159,13 +160,13 @@ TEST_F(RunStatusTest, TabGoesRoundTheOpenSettingsPanel)
     ASSERT_TRUE(driver->press("Command3"));
     view.focused = "Command4";
     std::vector<std::string> round;
-    for (int i = 0; i < 40 && (round.empty() || view.focused != round.front()); ++i) {
+    do {
         ASSERT_TRUE(model->keyDown(view.focused, kKeyTab, {}));
         round.push_back(view.focused);
-    }
-    ASSERT_EQ(view.focused, round.front()) << "Tab comes round";
+    } while (view.focused != "Command4" && round.size() < 40);
+    ASSERT_EQ(view.focused, "Command4") << "Tab comes round";
     const std::set<std::string> stops(round.begin(), round.end());
-    EXPECT_EQ(stops.size(), round.size() - 1);
+    EXPECT_EQ(stops.size(), round.size()) << "each stop once in a round";
     for (const std::string& s : stops) {
         SCOPED_TRACE(s);
         const ControlSpec* c = findControl(mainWindowTable(), s);
@@ -219,8 +220,9 @@ TEST_F(RunStatusTest, EveryTextIsReadableEnabledAndDisabledInBothMakersColours)
         open();
         for (const ControlSpec& c : mainWindowTable().controls) {
             if (c.kind == ControlKind::Picture || c.kind == ControlKind::Line || c.kind == ControlKind::Browser ||
-                c.kind == ControlKind::ListBox || (c.has(kHidden) && c.parent.empty() && c.name != "Frame4" &&
-                                                    c.name != "Label2(2)" && c.name != "Label2(3)"))
+                c.kind == ControlKind::ListBox ||
+                (c.has(kHidden) && c.parent.empty() && c.name != "Frame4" && c.name != "Label2(2)" &&
+                 c.name != "Label2(3)"))
                 continue;
             SCOPED_TRACE(std::string(c.name));
             const auto [background, text] = shownColours(view, c.name);
