@@ -7,5 +7,6 @@ tarvel_edition_library(tarvel_run
     ${CMAKE_CURRENT_LIST_DIR}/record_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/output_files.cpp
     ${CMAKE_CURRENT_LIST_DIR}/validation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run_tally.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reading_run.cpp
   PUBLIC tarvel_run_layout tarvel_settings tarvel_common)

@@ -8,4 +8,5 @@ tarvel_gtest(run_tests
     ${CMAKE_CURRENT_LIST_DIR}/record_file_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_run_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core_validation_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/run_tally_test.cpp
   LIBS tarvel_run)
