@@ -10,7 +10,7 @@
 #include "app/app_setup.h"
 #include "app/main_window.h"
 #include "app/standard_link_factory.h"
-#include "run/program_folder.h"
+#include "platform/program_folder.h"
 #include "settings/settings_panel.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
-#include "run/layout_loader.h"
+#include "layout/layout_loader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // existing data file and the append question), the record formats, and writing good
 // and bad records.
 #include "common/operator.h"
+#include "output/record_file.h"
 #include "run/program.h"
 #include "run/reader_link.h"
-#include "run/record_file.h"
 
 #include <cstddef>
 #include <filesystem>

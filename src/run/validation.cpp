@@ -3,8 +3,8 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
+#include "layout/layout_loader.h"
 #include "run/fixed_values.h"
-#include "run/layout_loader.h"
 #include "run/output_files.h"
 
 #include <optional>

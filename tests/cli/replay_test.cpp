@@ -3,8 +3,8 @@
 // another layout, and must give byte for byte what reading the sheets with that layout
 // gives. Also the refusals, a damaged capture and the capture's own file rules.
 #include "cli/run_tarvel.h"
-#include "link/serial_sim_harness.h"
 #include "support/files.h"
+#include "support/serial_sim_harness.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

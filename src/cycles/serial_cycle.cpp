@@ -1,0 +1,307 @@
+#include "cycles/serial_cycle.h"
+
+#include "common/cp1254.h"
+#include "common/numbers.h"
+#include "common/textutil.h"
+#include "cycles/decode_context.h"
+#include "decode/decoders.h"
+#include "decode/mark_forms.h"
+#include "link/serial/serial_status.h"
+#include "run/fixed_values.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlarını kontrol edin"_cp;
+// Our own first lines for a reply that stopped short and for a reader that went away.
+constexpr const char* kEksikCevap = "Okuyucunun cevabı eksik geldi."_cp;
+constexpr const char* kBaglantiKesildi = "Okuyucuyla bağlantı kesildi."_cp;
+constexpr const char* kCokUzun = "Okuyucunun cevabı beklenenden uzun."_cp;
+// Far beyond any real reply (500 windows of 99 lines of 48 marks are under 5 MB): a
+// reader that sends without end is stopped here instead of holding the run for ever.
+constexpr size_t kMaxReplyBytes = size_t{8} << 20;
+constexpr const char* kBarkodHatasi = "Barkod hatası"_cp;
+// The least silence that ends a reply still short of its lines.
+constexpr std::chrono::milliseconds kStallAllowance{200};
+
+// The direction digit: the second character of AlanTuru.
+std::string directionDigit(const Layout& l, int i)
+{
+    const std::string& t = l.AlanTuru[i];
+    return t.size() >= 2 ? t.substr(1, 1) : std::string();
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR)); }
+
+} // namespace
+
+SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link) : SerialCycle(p, op, link, Options{}) {}
+
+SerialCycle::SerialCycle(Program& p, Operator& op, SerialLink& link, Options options)
+    : m_p(p), m_op(op), m_link(link), m_options(std::move(options))
+{
+    if (!m_options.now) m_options.now = [&link = m_link] { return link.now(); };
+}
+
+bool SerialCycle::statusAccepted(std::string_view status, bool duplexMachine, bool doubleSidedSheet)
+{
+    if (!duplexMachine) return status == "0";
+    if (doubleSidedSheet) return status == "00";
+    return status == "40" || status == "@0" || status == "@B";
+}
+
+std::chrono::milliseconds SerialCycle::shortSilence(int baud)
+{
+    // USB serial adapters hand over what they hold every 16 ms; a reply's next packet
+    // then comes 16 ms after the last, and four byte times (10 bits each) cover a byte
+    // still on the wire and the system's own delivery. 18 ms at 38400 baud.
+    constexpr int kAdapterPeriodUs = 16000;
+    const int byteUs = 10 * 1000000 / std::max(baud, 1);
+    return std::chrono::milliseconds((kAdapterPeriodUs + 4 * byteUs + 999) / 1000);
+}
+
+bool SerialCycle::linkGone()
+{
+    SerialPort& port = m_link.port();
+    return !port.isOpen() || port.failed();
+}
+
+SheetOutcome SerialCycle::endRun(const char* why)
+{
+    m_op.message(std::string(why) + '\r' + kAyarlariKontrol);
+    return SheetOutcome::EndRun;
+}
+
+bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
+{
+    SerialPort& port = m_link.port();
+    const auto start = m_options.now();
+    for (;;) {
+        m_op.pumpEvents();
+        if (port.inBufferCount() >= atLeast) return true;
+        if (m_options.now() - start >= limit || linkGone()) return false;
+        port.waitForBytes(SerialLink::kWaitSliceMs);
+    }
+}
+
+std::string SerialCycle::receiveReply(int lines)
+{
+    SerialPort& port = m_link.port();
+    const auto silence = shortSilence(port.baudRate());
+    std::string got;
+    int crs = 0;
+    int32_t quiet = 0;
+    auto lastByte = m_options.now();
+    m_replyTooLong = false;
+    m_op.pumpEvents();
+    for (;;) {
+        m_op.pumpEvents();
+        // The bytes are taken as they come, so that the lines can be counted; the
+        // input count of the quiet wait is then what came since the last poll.
+        const std::string more = port.readAll();
+        const auto now = m_options.now();
+        if (!more.empty()) {
+            got += more;
+            crs += lineCount(more);
+            if (got.size() > kMaxReplyBytes) {
+                m_replyTooLong = true;
+                break;
+            }
+            quiet = 0;
+            lastByte = now;
+        } else {
+            ++quiet;
+            // Before its first byte a reply also waits for the request to cross the line
+            // and the reader to turn round: twice the short silence. A reply still short
+            // of its lines is cut if it ends here, so it is given longer: a busy host can
+            // hand an adapter's packets over several periods late.
+            const bool missing = lines > 0 && crs < lines;
+            const auto floor = missing ? std::max(kStallAllowance, 2 * silence) : got.empty() ? 2 * silence : silence;
+            const bool silent = now - lastByte >= floor;
+            if (silent && lines > 0 && !missing) break;
+            if (silent && quiet > m_p.state.BeklemeSiniri) break;
+            if (linkGone()) break;
+        }
+        port.waitForBytes(1);
+    }
+    // Okut's first piece is what the wait collected; anything later is Okut's own, but
+    // not from a reader that does not stop, whose bytes Okut would read without end.
+    if (m_replyTooLong) return got;
+    return trim(got) + m_link.Okut();
+}
+
+int SerialCycle::windowLines(bool back) const
+{
+    if (!m_p.settings.isSekonic()) return 0;
+    const Layout& l = m_p.layout;
+    int n = 0;
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        const std::string& win = l.Win[i];
+        if ((!win.empty() && win[0] == '/') == back) ++n;
+    }
+    return n;
+}
+
+SheetOutcome SerialCycle::readSheet()
+{
+    Settings& set = m_p.settings;
+    const Layout& layout = m_p.layout;
+    SerialPort& port = m_link.port();
+
+    // The status.
+    if (set.isSekonic()) {
+        // Bytes left from an earlier exchange (the rest of a garbage status, a reader
+        // that said more than it was asked) must not pass for this sheet's status. A
+        // reader that sends its statuses unasked keeps them: they are its next sheet's.
+        port.readAll();
+        m_link.Port_Yaz("?");
+    }
+    const int statusLength = set.CiftYuzluMakine == 1 ? 2 : 1;
+    if (!waitForCount(statusLength, m_options.statusLimit)) {
+        if (linkGone()) return endRun(kBaglantiKesildi);
+        m_op.message(kAyarlariKontrol);
+        return SheetOutcome::EndRun;
+    }
+    const std::string status = port.read(statusLength);
+    if (!statusAccepted(status, set.CiftYuzluMakine == 1, set.CiftYuzluKagit == 1)) {
+        if (!Hata(status, m_link)) return SheetOutcome::EndRun;
+        SabitDegerleriYenidenSor(m_p, m_op);
+        return SheetOutcome::NextSheet;
+    }
+
+    // The timing lines.
+    m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
+    if (!waitForCount(3, m_options.lineCountLimit)) {
+        if (linkGone()) return endRun(kBaglantiKesildi);
+        m_op.message(kAyarlariKontrol);
+        return SheetOutcome::EndRun;
+    }
+    const std::string lines = port.read(3);
+    if (leadingNumber(lines) != layout.CizgiSayisi) {
+        if (!Hata("@", m_link)) return SheetOutcome::EndRun;
+        m_p.state.KagitGecerli = false;
+        return SheetOutcome::Faulty;
+    }
+
+    // The data. The SR-410 answers one line per timing line it counted; field
+    // lines come one per window of the face.
+    const bool sr410 = set.SR410 == 1;
+    m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
+    const int frontLines = sr410 ? std::max(0, static_cast<int>(leadingNumber(lines))) : windowLines(false);
+    const std::string front = receiveReply(frontLines);
+    std::string back;
+    const int backLines = windowLines(true);
+    if (set.CiftYuzluKagit == 1 && !linkGone()) {
+        m_link.Port_Yaz(std::string{'/', ctl::DLE, 'R', '*'});
+        if (!m_replyTooLong) back = receiveReply(backLines);
+    }
+    // A reader that went away mid-sheet: whatever came is not this sheet's whole data.
+    if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
+    const std::string reply = front + back;
+    if (m_p.state.HamGoster) m_op.message(reply);
+    if (reply.empty()) return SheetOutcome::EndRun;
+    // Every line of a reply ends with CR. A part that stops inside a line was cut short
+    // (a reader that stalled or went away): no field is decoded from it, the sheet is
+    // neither recorded nor rejected, and the run ends.
+    for (const std::string* part : std::initializer_list<const std::string*>{&front, &back}) {
+        if (!part->empty() && part->back() != ctl::CR) return endRun(kEksikCevap);
+    }
+    // A face with fewer lines than the windows the program sent is cut short too, even
+    // when it stops right after a CR. SR-410 replies keep the rule of the empty rest.
+    if (!sr410 && (lineCount(front) < frontLines || (set.CiftYuzluKagit == 1 && lineCount(back) < backLines)))
+        return endRun(kEksikCevap);
+
+    // The fields.
+    if (sr410) decodeMarkTable(reply);
+    else decodeFieldLines(reply);
+    return SheetOutcome::Validate;
+}
+
+void SerialCycle::decodeFieldLines(std::string reply)
+{
+    const Layout& l = m_p.layout;
+    const DecodeContext ctx = decodeContext(m_p);
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        // The field's line; when no CR is left, every later field gets the same rest.
+        std::string gelen;
+        const size_t cr = reply.find(ctl::CR);
+        if (cr != std::string::npos) {
+            gelen = reply.substr(0, cr);
+            reply.erase(0, cr + 1);
+        } else {
+            gelen = reply;
+        }
+        const std::string Uz1 = decimalText(fieldWidth(l, i));
+        std::string Tersmi = directionDigit(l, i);
+        if (Tersmi.empty()) Tersmi = "2";
+        const std::string tip = trim(l.Tip[i]);
+        const std::string& harf = l.Harf[i];
+
+        std::string value;
+        if (tip == "T") value = Ts_Coz(ctx, gelen, harf, Tersmi);
+        else if (tip == "H") value = Hr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "K") value = Kr_Coz(ctx, Uz1, tip, gelen, harf, Tersmi);
+        else if (tip == "C") value = Ts_Coz_Coklu(ctx, gelen, harf, Tersmi);
+        else value = unmarkedFieldValue(l, i); // "M" has no field-line decoder
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) value = *preset;
+        m_p.tables.AlanDegeri.set(i, value);
+        expandFieldLabels(m_p, ctx, i);
+    }
+}
+
+void SerialCycle::decodeMarkTable(const std::string& reply)
+{
+    const Layout& l = m_p.layout;
+    const DecodeContext ctx = decodeContext(m_p);
+    auto table = std::make_unique<IsaretTablosu>();
+    table->fill(reply);
+    const int16_t t = thresholdValue(l.KoyulukEsigi);
+    for (int i = 1; i <= l.AlanSayisi; ++i) {
+        std::string value;
+        if (auto preset = presetFieldValue(m_p, i, PresetKinds::Fixed)) {
+            value = *preset;
+        } else {
+            const std::string tip = trim(l.Tip[i]);
+            const std::string YonuX = directionDigit(l, i);
+            const std::string& harf = l.Harf[i];
+            if (tip == "T")
+                value = SR410_Ts_Coz(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
+            else if (tip == "H")
+                value = SR410_Hr_Coz(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
+            else if (tip == "C")
+                value =
+                    SR410_Ts_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX, l.Araligi[i]);
+            else if (tip == "M")
+                value = SR410_Hr_Coz_Coklu(ctx, *table, l.x1[i], l.x2[i], l.y1[i], l.y2[i], t, harf, YonuX);
+            else value = unmarkedFieldValue(l, i); // "K" has no SR-410 decoder
+        }
+        m_p.tables.AlanDegeri.set(i, value);
+    }
+    for (int i = 1; i <= l.AlanSayisi; ++i) expandFieldLabels(m_p, ctx, i);
+}
+
+SheetOutcome SerialCycle::beforeRecord()
+{
+    const Settings& set = m_p.settings;
+    if (!m_p.state.KagitGecerli || !set.isSekonic() || set.Barkod != 1) return SheetOutcome::Validate;
+    if (!m_link.Port_Yaz(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
+    const std::string answer = receiveReply(1);
+    if (linkGone()) return endRun(kBaglantiKesildi);
+    if (m_replyTooLong) return endRun(kCokUzun);
+    if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
+        m_op.message(kBarkodHatasi);
+        return SheetOutcome::NextSheet;
+    }
+    const std::string code(safeMid(answer, 1, 8));
+    for (int i = 1; i <= m_p.layout.AlanSayisi; ++i)
+        if (kindLetter(m_p.layout, i) == 'A') m_p.tables.AlanDegeri.set(i, code);
+    return SheetOutcome::Validate;
+}
+
+} // namespace tarvel
