@@ -2,9 +2,12 @@
 //
 //   tarvel-run [--folder DIR] [--layout NAME] [--data FILE] [--answers FILE]
 //              [--replay FILE] [--no-capture]
+//   tarvel-run --levels FILE.cap [--folder DIR] [--layout NAME] [--key FIELD] [--html OUT]
 //
 // --replay FILE reads the sheets of a capture instead of the reader's; --no-capture
-// keeps no capture of the run.
+// keeps no capture of the run. --levels prints the levels report of a capture (and
+// with --html writes it as a page); it reads the capture only: exit 0, or 2 when the
+// capture, the layout or the key cannot be used.
 // Exit status: 0 the run ended, 1 the program would have ended, 2 bad usage, missing
 // layout, no data file, or a data file that another run holds or that is no regular
 // file (the run is refused before it starts: no closing line), 3 the answers ran out.
@@ -12,6 +15,7 @@
 #include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "levels/levels_command.h"
 #include "platform/program_folder.h"
 #include "readers/replay_link.h"
 #include "readers/standard_reader_link.h"
@@ -33,6 +37,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -41,10 +46,12 @@ constexpr int kIdle = 0, kProgramEnded = 1, kUsage = 2, kAnswersRanOut = 3;
 
 const char* const kUsageText =
     "usage: tarvel-run [--folder DIR] [--layout NAME] [--data FILE] [--answers FILE]\n"
-    "                  [--replay FILE] [--no-capture]\n";
+    "                  [--replay FILE] [--no-capture]\n"
+    "       tarvel-run --levels FILE.cap [--folder DIR] [--layout NAME] [--key FIELD]\n"
+    "                  [--html OUT]\n";
 
 struct Options {
-    std::optional<std::string> folder, layout, data, answers, replay;
+    std::optional<std::string> folder, layout, data, answers, replay, levels, key, html;
     bool noCapture = false;
 };
 
@@ -88,10 +95,18 @@ std::optional<Options> parse(const std::vector<std::string>& argv)
                                            : a == "--data"    ? &o.data
                                            : a == "--answers" ? &o.answers
                                            : a == "--replay"  ? &o.replay
+                                           : a == "--levels"  ? &o.levels
+                                           : a == "--key"     ? &o.key
+                                           : a == "--html"    ? &o.html
                                                               : nullptr;
         if (!slot || i + 1 >= argc || slot->has_value()) return std::nullopt;
         *slot = argv[++i];
     }
+    // The report reads a capture and runs nothing: the run's options do not go with it,
+    // nor its own without it.
+    const bool report = o.levels.has_value();
+    if (report && (o.data || o.answers || o.replay || o.noCapture)) return std::nullopt;
+    if (!report && (o.key || o.html)) return std::nullopt;
     return o;
 }
 
@@ -202,6 +217,18 @@ int main(int argc, char** argv)
     // the settings file is a Windows-1254 text.
     const std::filesystem::path layout = o->layout ? pathArgument(*o->layout) : tarvel::textName(p.settings.Combo1);
 
+    if (o->levels) {
+        // Messages only: the report asks nothing.
+        std::istringstream none;
+        tarvel::TerminalOperator op(none, std::cerr, false, start);
+        if (!settings.problem.empty()) op.message(settings.problem, tarvel::Icon::Exclamation);
+        tarvel::LevelsRequest request;
+        request.capture = start / pathArgument(*o->levels);
+        request.layoutName = layout;
+        request.key = o->key;
+        if (o->html) request.page = start / pathArgument(*o->html);
+        return tarvel::runLevelsReport(p, op, request, &std::cout) ? kIdle : kUsage;
+    }
     std::istream& in = o->answers ? static_cast<std::istream&>(answersFile) : std::cin;
     tarvel::TerminalOperator op(in, std::cerr, !o->answers && inputIsTerminal(), start);
     if (!settings.problem.empty()) op.message(settings.problem, tarvel::Icon::Exclamation);

@@ -445,6 +445,29 @@ CaptureReader::Next CaptureReader::next(CaptureSheet& sheet)
     return Next::Sheet;
 }
 
+CaptureReader::Next CaptureReader::nextSheet(CaptureSheet& sheet)
+{
+    for (;;) {
+        char kind = 0;
+        std::string raw;
+        switch (readRecord(kind, raw)) {
+        case Raw::End: return Next::End;
+        case Raw::Damaged: return Next::Damaged;
+        case Raw::Record: break;
+        }
+        if (kind == kHeadKind) return Next::Damaged;
+        if (kind == kSheetKind) {
+            std::optional<CaptureSheet> s = decodeSheet(raw);
+            if (!s) return Next::Damaged;
+            sheet = std::move(*s);
+            m_whole = m_read;
+            ++m_sheets;
+            return Next::Sheet;
+        }
+        m_whole = m_read;
+    }
+}
+
 CaptureReader::Next CaptureReader::skip()
 {
     char kind = 0;

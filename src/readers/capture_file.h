@@ -113,6 +113,9 @@ public:
 
     enum class Next { Sheet, End, Damaged };
     Next next(CaptureSheet& sheet);
+    // The next sheet, passing over whole records of other kinds (kinds a later writer
+    // adds, which a reader of sheets alone does not need). A second head is damage.
+    Next nextSheet(CaptureSheet& sheet);
     // The next record checked by its length and checksum only, not inflated: finding
     // where the whole records of a long capture end.
     Next skip();

@@ -6,6 +6,7 @@
 #include "edition.h"
 #include "layout/layout_files.h"
 #include "layout/layout_loader.h"
+#include "levels/levels_command.h"
 #include "readers/replay_link.h"
 #include "run/reading_run.h"
 #include "settings/settings_file.h"
@@ -484,6 +485,23 @@ void MainWindowModel::replayCommand()
     const std::filesystem::path layout = utf8Name(m_controls->text("Combo1"));
     if (!replayLayoutFits(m_program, *m_op, link.head(), layout)) return;
     ReadCommand(m_program, *m_op, link, layout);
+}
+
+void MainWindowModel::levelsPageCommand()
+{
+    if (m_running || m_panelOpen || m_ended) return;
+    guarded([&] {
+        const std::filesystem::path data = m_program.state.DosyaAdi;
+        if (data.empty()) {
+            ask("Önce bir veri dosyası okuyun: koyuluk raporu onun okuma kaydından yapılır.", Buttons::Ok,
+                Icon::Exclamation);
+            return;
+        }
+        const std::optional<std::filesystem::path> page =
+            writeLevelsPageFor(m_program, *m_op, data, utf8Name(m_controls->text("Combo1")));
+        if (page && !m_dialogs.openInBrowser(*page))
+            ask("Sayfa tarayıcıda açılamadı: " + nameUtf8(*page), Buttons::Ok, Icon::Exclamation);
+    });
 }
 
 void MainWindowModel::setReplay(const std::filesystem::path& capture)

@@ -107,6 +107,12 @@ public:
     void Lisan_Uygula();
     void pauseTimerTick();
 
+    // The levels page of the capture kept beside the data file of the last Read, with
+    // the layout in the layout box: written beside the capture (NAME.cap.html) and
+    // opened in the system's browser through Dialogs. A message instead when there is
+    // no data file yet, no capture, a layout the capture cannot serve, or no browser.
+    void levelsPageCommand();
+
     // Read takes its sheets from this capture instead of the reader (each Read from its
     // first sheet), and the title says so.
     void setReplay(const std::filesystem::path& capture);

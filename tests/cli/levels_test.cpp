@@ -1,0 +1,189 @@
+// tarvel-run --levels on a capture that a real run kept: what each other threshold would
+// change must be what two replays of the capture, one at the layout's threshold and one
+// at the other, write differently; and the refusals with exit status 2.
+#include "cli/run_tarvel.h"
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarvel::test::readFile;
+using tarvel::test::writeFile;
+using Result = tarvel::test::RunResult;
+
+// Eight timing lines; the threshold is filled in. One answer per line, one per column,
+// a box, a two-level box of kind "F", several per line and several per column: kinds
+// that no check asks about, so a record holds the values as decoded.
+std::string examLayout(int threshold)
+{
+    return "08=48=" + std::to_string(threshold) + "==*==\r\n" +
+           "01=04=01=05=0=Y=ABCDE=X=CEVAP==\r\n"
+           "01=08=07=08=0=D=ABCDEFGH=X=NO==\r\n"
+           "05=06=01=04=0=K=ABCDEFGH=X=KUTU==\r\n"
+           "07=08=01=03=0=K=ABCDEF=F=IKILI==\r\n"
+           "01=02=10=14=0=Y=ABCDE=C=COKLU==\r\n"
+           "03=06=16=17=0=D=ABCD=M=SUTUN==\r\n";
+}
+
+// Sheets with levels strewn around the threshold, a dark mark here and there.
+std::string deck(int sheets)
+{
+    std::mt19937 rng(26);
+    std::string d;
+    for (int n = 0; n < sheets; ++n) {
+        d += "sheet\nfront\n";
+        for (int line = 0; line < 8; ++line) {
+            std::string g;
+            for (int c = 0; c < 18; ++c) g += "0123456789ABCDEF"[rng() % 4 == 0 ? 9 + rng() % 7 : rng() % 9];
+            d += g + "\n";
+        }
+    }
+    return d;
+}
+
+class Levels : public tarvel::test::TarvelRunTest {
+protected:
+    void SetUp() override
+    {
+        TarvelRunTest::SetUp();
+        if (HasFatalFailure()) return;
+        // USB; everything else as the settings file leaves it.
+        const std::vector<std::string> v = {"2",  "0", "0", "0", "0", "dat", "00", "0", "",   "0",   "1000",
+                                            "0",  "0", "",  "0", "0", "0",   "0",  "0", "02", "0",   "1",
+                                            "28", "0", "",  "1", "0", "0",   "0",  "",  "0",  "EXAM"};
+        std::string ini;
+        for (const std::string& line : v) ini += line + "\r\n";
+        writeFile(folder / "sekonic.ini", ini);
+        writeFile(folder / "EXAM.fmt", examLayout(6));
+        // The operator answers every question the same way.
+        std::string answers;
+        for (int i = 0; i < 500; ++i) answers += "n\n";
+        writeFile(dir / "answers.txt", answers);
+    }
+    Result run(const std::string& args, const std::string& env = "")
+    {
+        return tarvel::test::runTarvel(dir, binDir, env + " timeout 120", "--folder program " + args);
+    }
+    // Reads the deck on the simulated library into A.dat, keeping A.dat.cap.
+    void readDeck(int sheets)
+    {
+        writeFile(dir / "deck.txt", deck(sheets));
+        const Result r = run("--layout EXAM --data A --answers answers.txt",
+                             "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(fs::exists(dir / "A.dat.cap"));
+    }
+};
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The what-if table of the report: threshold -> sheets read otherwise.
+std::map<int, int> whatIfRows(const std::string& out)
+{
+    std::map<int, int> rows;
+    const std::vector<std::string> all = lines(out);
+    const std::regex row(R"(^\s+(\d+)\s+(\d+)\s+(\d+)(\s+\S.*)?$)");
+    bool inTable = false;
+    for (const std::string& line : all) {
+        if (line.find("Başka bir eşik") != std::string::npos) {
+            inTable = true;
+            continue;
+        }
+        std::smatch m;
+        if (inTable && std::regex_match(line, m, row)) rows[std::stoi(m[1])] = std::stoi(m[2]);
+    }
+    return rows;
+}
+
+TEST_F(Levels, WhatIfAgreesWithTwoReplaysAtEachThreshold)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    readDeck(40);
+    const Result report = run("--levels A.dat.cap --layout EXAM --html page.html");
+    ASSERT_EQ(report.status, 0) << report.err;
+    const std::map<int, int> rows = whatIfRows(report.out);
+    ASSERT_GE(rows.size(), 6u) << report.out;
+
+    const Result base = run("--replay A.dat.cap --layout EXAM --data B --answers answers.txt");
+    ASSERT_EQ(base.status, 0) << base.err;
+    const std::vector<std::string> baseRecords = lines(readFile(dir / "B.dat"));
+    ASSERT_EQ(baseRecords.size(), 40u);
+    int changedSomewhere = 0;
+    for (const auto& [threshold, sheets] : rows) {
+        SCOPED_TRACE(threshold);
+        const std::string name = "T" + std::to_string(threshold);
+        writeFile(folder / (name + ".fmt"), examLayout(threshold));
+        const Result other = run("--replay A.dat.cap --layout " + name + " --data " + name + " --answers answers.txt");
+        ASSERT_EQ(other.status, 0) << other.err;
+        const std::vector<std::string> records = lines(readFile(dir / (name + ".dat")));
+        ASSERT_EQ(records.size(), baseRecords.size());
+        int differing = 0;
+        for (size_t k = 0; k < records.size(); ++k) differing += records[k] != baseRecords[k];
+        EXPECT_EQ(sheets, differing);
+        changedSomewhere += differing;
+    }
+    EXPECT_GT(changedSomewhere, 0) << "the deck's levels must lie near the threshold";
+    EXPECT_EQ(readFile(dir / "page.html").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+TEST_F(Levels, RefusesWhatItCannotUseWithStatusTwo)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    readDeck(3);
+    writeFile(dir / "not.cap", "sheet\n");
+    writeFile(folder / "LONGER.fmt", "12=48=6==*==\r\n01=04=01=05=0=Y=ABCDE=X=CEVAP==\r\n");
+    struct Case {
+        const char* name;
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"no capture", "--levels not.cap --layout EXAM", "bir okuma kaydı değil"},
+        {"missing capture", "--levels none.cap --layout EXAM", "bir okuma kaydı değil"},
+        {"missing layout", "--levels A.dat.cap --layout NONE", "Dosya bulunamadı"},
+        {"more lines than captured", "--levels A.dat.cap --layout LONGER", "12 çizgi istiyor"},
+        {"unknown key", "--levels A.dat.cap --key SOYAD", "Formda böyle bir alan yok: SOYAD"},
+        {"page over the capture", "--levels A.dat.cap --html A.dat.cap", "okuma kaydının yerine"},
+        {"a run's option", "--levels A.dat.cap --data X", "usage:"},
+        {"without the capture", "--key 1", "usage:"},
+    };
+    const std::string capture = readFile(dir / "A.dat.cap");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(readFile(dir / "A.dat.cap"), capture) << "the report only reads the capture";
+
+    // The usage line lists every option.
+    const Result usage = run("--bogus");
+    for (const char* option :
+         {"--folder", "--layout", "--data", "--answers", "--replay", "--no-capture", "--levels", "--key", "--html"})
+        EXPECT_NE(usage.err.find(option), std::string::npos) << option;
+
+    // A key named by the field's name heads its column; the layout by default is the
+    // settings' last one.
+    const Result named = run("--levels A.dat.cap --key cevap");
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("CEVAP"), std::string::npos);
+    EXPECT_NE(named.out.find("Form: EXAM"), std::string::npos);
+}
+
+} // namespace
