@@ -157,7 +157,7 @@ bool WindowControls::canAct(std::string_view control) const
     // Up the chain of frames and pictures; the table holds no cycles, but a bound keeps
     // a faulty row from looping.
     for (int depth = 0; e != nullptr && depth < 8; ++depth) {
-        if (!e->state.enabled || !e->state.visible) return false;
+        if (!e->state.enabled) return false;
         if (e->spec == nullptr || e->spec->parent.empty()) return true;
         e = find(e->spec->parent);
     }

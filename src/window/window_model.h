@@ -6,10 +6,9 @@
 // the event calls below and shows what the model sets through WindowView. Questions of
 // the run reach the operator through Dialogs.
 //
-// The model checks enabling itself: an event for a control that is disabled or hidden
-// (or lies in a disabled or hidden frame) does nothing, whatever message reached the
-// view. A condition that ends the program (ProgramEnd) is caught at the end of the
-// event that raised it: the run's files are closed, the view is asked to quit.
+// The model checks enabling itself: an event for a control that is disabled (or lies
+// in a disabled frame) does nothing, whatever message reached the view. A condition that ends the program (ProgramEnd)
+// is caught at the end of the event that raised it: the run's files are closed, the view is asked to quit.
 #include "common/operator.h"
 #include "run/program.h"
 #include "run/reader_link.h"

@@ -3,6 +3,7 @@
 // at the other, write differently; and the refusals with exit status 2.
 #include "cli/run_tarvel.h"
 #include "support/files.h"
+#include "support/serial_sim_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -48,40 +49,6 @@ std::string deck(int sheets)
     return d;
 }
 
-class Levels : public tarvel::test::TarvelRunTest {
-protected:
-    void SetUp() override
-    {
-        TarvelRunTest::SetUp();
-        if (HasFatalFailure()) return;
-        // USB; everything else as the settings file leaves it.
-        const std::vector<std::string> v = {"2",  "0", "0", "0", "0", "dat", "00", "0", "",   "0",   "1000",
-                                            "0",  "0", "",  "0", "0", "0",   "0",  "0", "02", "0",   "1",
-                                            "28", "0", "",  "1", "0", "0",   "0",  "",  "0",  "EXAM"};
-        std::string ini;
-        for (const std::string& line : v) ini += line + "\r\n";
-        writeFile(folder / "sekonic.ini", ini);
-        writeFile(folder / "EXAM.fmt", examLayout(6));
-        // The operator answers every question the same way.
-        std::string answers;
-        for (int i = 0; i < 500; ++i) answers += "n\n";
-        writeFile(dir / "answers.txt", answers);
-    }
-    Result run(const std::string& args, const std::string& env = "")
-    {
-        return tarvel::test::runTarvel(dir, binDir, env + " timeout 120", "--folder program " + args);
-    }
-    // Reads the deck on the simulated library into A.dat, keeping A.dat.cap.
-    void readDeck(int sheets)
-    {
-        writeFile(dir / "deck.txt", deck(sheets));
-        const Result r = run("--layout EXAM --data A --answers answers.txt",
-                             "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'");
-        ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_TRUE(fs::exists(dir / "A.dat.cap"));
-    }
-};
-
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> out;
@@ -111,35 +78,99 @@ std::map<int, int> whatIfRows(const std::string& out)
     return rows;
 }
 
+class Levels : public tarvel::test::TarvelRunTest {
+protected:
+    void SetUp() override
+    {
+        TarvelRunTest::SetUp();
+        if (HasFatalFailure()) return;
+        settings("2");
+        writeFile(folder / "EXAM.fmt", examLayout(6));
+        // The operator answers every question the same way.
+        std::string answers;
+        for (int i = 0; i < 500; ++i) answers += "n\n";
+        writeFile(dir / "answers.txt", answers);
+    }
+    // The connection ("2" USB, "0" Com1); everything else as the settings file leaves it.
+    void settings(const char* connection)
+    {
+        std::vector<std::string> v = {"2",  "0", "0", "0", "0", "dat", "00", "0", "",   "0",   "1000",
+                                      "0",  "0", "",  "0", "0", "0",   "0",  "0", "02", "0",   "1",
+                                      "28", "0", "",  "1", "0", "0",   "0",  "",  "0",  "EXAM"};
+        v[0] = connection;
+        std::string ini;
+        for (const std::string& line : v) ini += line + "\r\n";
+        writeFile(folder / "sekonic.ini", ini);
+    }
+    Result run(const std::string& args, const std::string& env = "")
+    {
+        return tarvel::test::runTarvel(dir, binDir, env + " timeout 120", "--folder program " + args);
+    }
+    // Reads the deck into A.dat, keeping A.dat.cap: on the simulated USB library, or on
+    // the serial reader simulator.
+    void readDeck(int sheets, bool serial = false)
+    {
+        writeFile(dir / "deck.txt", deck(sheets));
+        Result r;
+        if (serial) {
+            settings("0");
+            tarvel::test::ReaderSimProcess sim(folder, deck(sheets));
+            r = run("--layout EXAM --data A --answers answers.txt");
+        } else {
+            r = run("--layout EXAM --data A --answers answers.txt",
+                    "OMRAPI_SIM_DECK='" + (dir / "deck.txt").string() + "'");
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(fs::exists(dir / "A.dat.cap"));
+    }
+
+    // For every threshold of the report's what-if, the sheets it counts are the records
+    // that differ between a replay at the layout's threshold and one at that threshold.
+    void expectWhatIfAsReplays(size_t sheets)
+    {
+        const Result report = run("--levels A.dat.cap --layout EXAM --html page.html");
+        ASSERT_EQ(report.status, 0) << report.err;
+        const std::map<int, int> rows = whatIfRows(report.out);
+        ASSERT_GE(rows.size(), 6u) << report.out;
+
+        const Result base = run("--replay A.dat.cap --layout EXAM --data B --answers answers.txt");
+        ASSERT_EQ(base.status, 0) << base.err;
+        const std::vector<std::string> baseRecords = lines(readFile(dir / "B.dat"));
+        ASSERT_EQ(baseRecords.size(), sheets);
+        int changedSomewhere = 0;
+        for (const auto& [threshold, count] : rows) {
+            SCOPED_TRACE(threshold);
+            const std::string name = "T" + std::to_string(threshold);
+            writeFile(folder / (name + ".fmt"), examLayout(threshold));
+            const Result other =
+                run("--replay A.dat.cap --layout " + name + " --data " + name + " --answers answers.txt");
+            ASSERT_EQ(other.status, 0) << other.err;
+            const std::vector<std::string> records = lines(readFile(dir / (name + ".dat")));
+            ASSERT_EQ(records.size(), baseRecords.size());
+            int differing = 0;
+            for (size_t k = 0; k < records.size(); ++k) differing += records[k] != baseRecords[k];
+            EXPECT_EQ(count, differing);
+            changedSomewhere += differing;
+        }
+        EXPECT_GT(changedSomewhere, 0) << "the deck's levels must lie near the threshold";
+        EXPECT_EQ(readFile(dir / "page.html").rfind("<!DOCTYPE html>", 0), 0u);
+    }
+};
+
 TEST_F(Levels, WhatIfAgreesWithTwoReplaysAtEachThreshold)
 {
     if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
     readDeck(40);
-    const Result report = run("--levels A.dat.cap --layout EXAM --html page.html");
-    ASSERT_EQ(report.status, 0) << report.err;
-    const std::map<int, int> rows = whatIfRows(report.out);
-    ASSERT_GE(rows.size(), 6u) << report.out;
+    expectWhatIfAsReplays(40);
+}
 
-    const Result base = run("--replay A.dat.cap --layout EXAM --data B --answers answers.txt");
-    ASSERT_EQ(base.status, 0) << base.err;
-    const std::vector<std::string> baseRecords = lines(readFile(dir / "B.dat"));
-    ASSERT_EQ(baseRecords.size(), 40u);
-    int changedSomewhere = 0;
-    for (const auto& [threshold, sheets] : rows) {
-        SCOPED_TRACE(threshold);
-        const std::string name = "T" + std::to_string(threshold);
-        writeFile(folder / (name + ".fmt"), examLayout(threshold));
-        const Result other = run("--replay A.dat.cap --layout " + name + " --data " + name + " --answers answers.txt");
-        ASSERT_EQ(other.status, 0) << other.err;
-        const std::vector<std::string> records = lines(readFile(dir / (name + ".dat")));
-        ASSERT_EQ(records.size(), baseRecords.size());
-        int differing = 0;
-        for (size_t k = 0; k < records.size(); ++k) differing += records[k] != baseRecords[k];
-        EXPECT_EQ(sheets, differing);
-        changedSomewhere += differing;
-    }
-    EXPECT_GT(changedSomewhere, 0) << "the deck's levels must lie near the threshold";
-    EXPECT_EQ(readFile(dir / "page.html").rfind("<!DOCTYPE html>", 0), 0u);
+TEST_F(Levels, SerialWhatIfAgreesWithTwoReplaysAtEachThreshold)
+{
+    if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";
+    // Field lines: only the positions above level 0 are sent, and the field of several
+    // answers per column has no decoder on this link.
+    readDeck(30, true);
+    expectWhatIfAsReplays(30);
 }
 
 TEST_F(Levels, RefusesWhatItCannotUseWithStatusTwo)
