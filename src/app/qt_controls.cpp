@@ -225,7 +225,10 @@ QFont qtFont(const FontSpec& font)
     return f;
 }
 
-QRect pixels(const TwipsRect& r) { return {twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height)}; }
+QRect pixels(const TwipsRect& r)
+{
+    return {twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height)};
+}
 
 void styleControl(QWidget& w, const ControlSpec& c)
 {

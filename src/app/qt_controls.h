@@ -52,8 +52,7 @@ void styleControl(QWidget& w, const ControlSpec& row);
 // Makes the widgets of the rows whose parent is parentName (and, below them, their own
 // children) under parentWidget, in the table's order, wired to events. The settings
 // panel Frame4 is made by the SettingsPanel widget itself.
-void createControls(const FormTable& table, QWidget& parentWidget, std::string_view parentName,
-                    ControlEvents& events);
+void createControls(const FormTable& table, QWidget& parentWidget, std::string_view parentName, ControlEvents& events);
 
 // Silences every widget under root: their signals would reach objects that go before
 // them.

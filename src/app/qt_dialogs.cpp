@@ -7,8 +7,8 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QInputDialog>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace tarvel {
@@ -27,7 +27,10 @@ QMessageBox::Icon qtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QString caption(const std::vector<std::string>& captions, size_t i) { return i < captions.size() ? qs(captions[i]) : QString(); }
+QString caption(const std::vector<std::string>& captions, size_t i)
+{
+    return i < captions.size() ? qs(captions[i]) : QString();
+}
 
 } // namespace
 

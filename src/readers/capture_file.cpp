@@ -68,9 +68,8 @@ constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
 constexpr char kHeadKind = 'H';
 constexpr char kSheetKind = 'S';
 // The version this program writes, and the oldest it still reads.
-constexpr uint8_t kHeadVersion = 2;
+constexpr uint8_t kHeadVersion = CaptureHead::kWrittenVersion;
 constexpr uint8_t kOldestVersion = 1;
-static_assert(CaptureHead{}.version == kHeadVersion, "a run's head carries the version written");
 // Stored length, raw length, kind, CRC-32.
 constexpr size_t kRecordHeader = 13;
 // Far beyond any real sheet (two faces of 154 lines are 15 kB): a length past this is

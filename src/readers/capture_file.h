@@ -22,7 +22,8 @@ namespace tarvel {
 struct CaptureHead {
     // The format version: 2 since sheets may hold unasked bytes. Files of version 1 are
     // still read; a run never continues one, so that one file keeps one version.
-    uint8_t version = 2;
+    static constexpr uint8_t kWrittenVersion = 2;
+    uint8_t version = kWrittenVersion;
     int32_t connection = 2; // Baglanti: 0 "Com1", 1 "Com2", 2 "USB", 3 "USB 731"
     bool nanhao = false;    // reader maker Nanhao (unprompted statuses)
     std::string machineName;

@@ -167,6 +167,9 @@ inline const std::vector<WindowCase>& windowCases()
 }
 
 // gtest's name for a case of the table.
-inline std::string windowCaseName(const ::testing::TestParamInfo<size_t>& info) { return windowCases()[info.param].name; }
+inline std::string windowCaseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    return windowCases()[info.param].name;
+}
 
 } // namespace tarvel::test

@@ -36,7 +36,8 @@ TEST_F(ModelWindowTest, StartUpShowsTheStoredStateAndNarrowsTheWindow)
     writeFile(folder / "notes.rtf", "");
     MainWindowModel& m = open();
 
-    EXPECT_EQ(view.at("Form1").text, kOlderEdition ? "Okuma Programı Sürüm 4.83D" : "Tarvel Okuma Programı Sürüm 4.95D");
+    EXPECT_EQ(view.at("Form1").text,
+              kOlderEdition ? "Okuma Programı Sürüm 4.83D" : "Tarvel Okuma Programı Sürüm 4.95D");
     EXPECT_EQ(view.at("Form1").rect.width, kOlderEdition ? 14385 : 11880);
     EXPECT_EQ(view.at("Form1").rect.height, 6810);
     EXPECT_EQ(enabling(), kIdle);
@@ -430,7 +431,8 @@ TEST_F(ModelWindowTest, SettingsFileProblemIsReportedAtStartUp)
     std::filesystem::create_directory(folder / "sekonic.ini");
     open();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.starts_with("Ayar dosyası sekonic.ini bir dosya değil")) << dialogs.messages[0].text;
+    EXPECT_TRUE(dialogs.messages[0].text.starts_with("Ayar dosyası sekonic.ini bir dosya değil"))
+        << dialogs.messages[0].text;
     EXPECT_EQ(dialogs.messages[0].icon, Icon::Exclamation);
 }
 
