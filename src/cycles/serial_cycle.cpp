@@ -7,6 +7,7 @@
 #include "decode/decoders.h"
 #include "decode/mark_forms.h"
 #include "link/serial/serial_status.h"
+#include "layout/field_facts.h"
 #include "run/fixed_values.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ SheetOutcome SerialCycle::readSheet()
 
     // The status. A reader that sends its statuses unasked keeps what it sent: it is its
     // next sheet's.
-    if (set.isSekonic()) ask("?");
+    if (set.isSekonic()) ask(std::string(serial_command::kStatus));
     const int statusLength = duplexMachine ? 2 : 1;
     const std::optional<std::string> gelen = receiveFixed(statusLength, m_options.statusLimit, [&](std::string_view s) {
         return statusAccepted(s, duplexMachine, doubleSided);
@@ -239,7 +240,7 @@ SheetOutcome SerialCycle::readSheet()
     }
 
     // The timing lines.
-    ask(std::string{ctl::ENQ, 'T'});
+    ask(std::string(serial_command::kLineCount));
     const std::optional<std::string> count = receiveFixed(
         3, m_options.lineCountLimit, [&](std::string_view c) { return leadingNumber(c) == layout.CizgiSayisi; });
     if (!count) return endRun(linkGone() ? RunEnd::Cause::LinkGone : RunEnd::Cause::NoLineCount);
@@ -253,14 +254,14 @@ SheetOutcome SerialCycle::readSheet()
     // The data. The SR-410 answers one line per timing line it counted; field
     // lines come one per window of the face.
     const bool sr410 = set.SR410 == 1;
-    ask(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
+    ask(sr410 ? std::string(serial_command::kSr410Data) + lines : std::string(serial_command::kFrontData));
     const int frontLines = sr410 ? std::max(0, static_cast<int>(leadingNumber(lines))) : windowLines(false);
     // Lines past those the front asked for came after it held them all: dropped.
     const std::string front = frontLines > 0 ? firstLines(receiveReply(frontLines), frontLines) : receiveReply(0);
     std::string back;
     const int backLines = windowLines(true);
     if (doubleSided && !linkGone()) {
-        ask(std::string{'/', ctl::DLE, 'R', '*'});
+        ask(std::string(serial_command::kBackData));
         if (!m_replyTooLong) back = receiveReply(backLines);
     }
     // A reader that went away mid-sheet: whatever came is not this sheet's whole data.
@@ -356,7 +357,7 @@ SheetOutcome SerialCycle::beforeRecord()
 {
     const Settings& set = m_p.settings;
     if (!m_p.state.KagitGecerli || !set.isSekonic() || set.Barkod != 1) return SheetOutcome::Validate;
-    if (!ask(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
+    if (!ask(std::string(serial_command::kBarcode))) return SheetOutcome::Validate;
     const std::string answer = receiveReply(1);
     if (linkGone()) return endRun(RunEnd::Cause::LinkGone);
     if (m_replyTooLong) return endRun(RunEnd::Cause::ReplyTooLong);

@@ -11,8 +11,8 @@
 // cycle closes nothing itself: where the operator stops after a status, Hata closes
 // the port and calls the link's close-files callback.
 //
-// Every wait is bounded and sleeps in the port's blocking wait (slices of at most 50
-// ms, polls of 1 ms in the quiet wait) while the operator's events are pumped. A reply
+// Every wait is bounded and sleeps in the port's blocking wait (slices of at most
+// SerialLink::kWaitSliceMs, polls of 1 ms in the quiet wait) while the operator's events are pumped. A reply
 // whose lines are known (one per window the program sent, the SR-410's lines, the
 // barcode's one) is taken as soon as it holds them and a short silence has followed, so
 // the reader, not the wait, sets the pace.

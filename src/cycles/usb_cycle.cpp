@@ -8,8 +8,9 @@
 #include "decode/decoders.h"
 #include "edition.h"
 #include "link/usb/usb_status.h"
+#include "platform/local_time.h"
+#include "layout/field_facts.h"
 #include "run/fixed_values.h"
-#include "run/output_files.h"
 
 #include <algorithm>
 #include <ctime>
@@ -20,19 +21,12 @@ namespace tarvel {
 namespace {
 
 constexpr int32_t kFrontTimingMarkError = 0x41120003;
-constexpr std::string_view kEmptyHopper = "40110000";
 constexpr int kBackLines = 154;
 constexpr size_t kImprintWidth = 42;
 
 std::string localDateAndTime()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = localTime(std::time(nullptr));
     char text[32];
     const size_t n = std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local);
     return std::string(text, n);
@@ -80,7 +74,7 @@ SheetOutcome UsbCycle::readSheet()
     m_info.reserved = 0;
     m_api.OMR_FeedSheet();
     const int32_t status = m_api.OMR_GetStatus();
-    if (hexText(status) == kEmptyHopper) {
+    if (status == kEmptyHopperStatus) {
         // The older edition always ejects the empty hopper's position to destination 1.
         if constexpr (kOlderEdition) m_api.OMR_EjectSheet(1);
         else eject();

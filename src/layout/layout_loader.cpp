@@ -287,24 +287,31 @@ void loadField(int i, std::string_view line, Layout& L, const WindowHook& window
 
 } // namespace
 
-LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op, const WindowHook& window)
+std::variant<std::string, LayoutRefusal> layoutText(const std::filesystem::path& fmt_dosya)
 {
     auto bytes = readLayoutFile(fmt_dosya);
-    if (auto* err = std::get_if<FileError>(&bytes)) {
-        op.message(refusalUnreadable(err->fault), Icon::Exclamation);
-        return LoadResult::Refused;
-    }
+    if (auto* err = std::get_if<FileError>(&bytes)) return LayoutRefusal{refusalUnreadable(err->fault)};
     std::string& content = std::get<std::string>(bytes);
-    if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-        op.message(refusalUtf8Mark(), Icon::Exclamation);
+    if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) return LayoutRefusal{refusalUtf8Mark()};
+    return toCp1254(std::move(content));
+}
+
+LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op, const WindowHook& window)
+{
+    const auto text = layoutText(fmt_dosya);
+    if (const auto* refusal = std::get_if<LayoutRefusal>(&text)) {
+        op.message(refusal->message, Icon::Exclamation);
         return LoadResult::Refused;
     }
-    const std::string text = toCp1254(std::move(content));
-    LineReader lines(text);
-
     // The older edition prints into Picture3, which is always shown.
     if constexpr (!kOlderEdition) op.setVisible("Text14", true);
+    loadLayoutText(std::get<std::string>(text), layout, window);
+    return LoadResult::Loaded;
+}
 
+void loadLayoutText(std::string_view text, Layout& layout, const WindowHook& window)
+{
+    LineReader lines(text);
     std::string_view line;
     if (!lines.next(line)) line = {};
     const Values h = splitValues(headerLine(line), 6);
@@ -331,7 +338,6 @@ LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Oper
         name.resize(std::max(width, name.size()), ' ');
         name += ": ";
     }
-    return LoadResult::Loaded;
 }
 
 void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path& name, Layout& layout, Operator& op)
@@ -339,13 +345,10 @@ void FmtOnizle(const std::filesystem::path& folder, const std::filesystem::path&
     op.clearPreview();
     const std::optional<std::filesystem::path> file = findLayoutFile(folder, name);
     if (!file) return;
-    auto bytes = readLayoutFile(*file);
-    if (!std::holds_alternative<std::string>(bytes)) return;
-    std::string& content = std::get<std::string>(bytes);
     // A layout that the loader refuses is not drawn either.
-    if (std::string_view(content).substr(0, kUtf8Mark.size()) == kUtf8Mark) return;
-    const std::string text = toCp1254(std::move(content));
-    LineReader lines(text);
+    const auto text = layoutText(*file);
+    if (!std::holds_alternative<std::string>(text)) return;
+    LineReader lines(std::get<std::string>(text));
 
     std::string_view line;
     if (!lines.next(line)) line = {};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tarvel {
 
@@ -22,6 +23,16 @@ using WindowHook = std::function<void(const std::string& Win, const std::string&
 // Loads fmt_dosya (a path) into layout; window, when set, is called per field as the
 // serial reader needs. An empty hook sends nothing.
 LoadResult FmtYukle(const std::filesystem::path& fmt_dosya, Layout& layout, Operator& op, const WindowHook& window);
+
+// The two steps of FmtYukle without a word to the operator, for a caller that only
+// looks at a layout (a replay checking that the capture holds what it asks for).
+// The file's text in Windows-1254, or the message that refuses it.
+struct LayoutRefusal {
+    std::string message;
+};
+std::variant<std::string, LayoutRefusal> layoutText(const std::filesystem::path& fmt_dosya);
+// The text loaded into layout.
+void loadLayoutText(std::string_view text, Layout& layout, const WindowHook& window);
 
 // The preview of the layout named name (the layout box's text) in folder: clears the
 // picture, reads threshold and direction, fills OnizlemeAlani and draws the purple

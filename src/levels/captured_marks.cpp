@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "common/textutil.h"
 #include "link/usb/usb_setup.h"
-#include "run/fixed_values.h"
+#include "layout/field_facts.h"
 
 #include <algorithm>
 #include <cstring>

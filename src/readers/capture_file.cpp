@@ -64,17 +64,10 @@ bool beyondFileSizeLimit([[maybe_unused]] uint64_t size, [[maybe_unused]] size_t
 #endif
 }
 
-constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
-constexpr char kHeadKind = 'H';
-constexpr char kSheetKind = 'S';
+using namespace capture_format;
 // The version this program writes, and the oldest it still reads.
 constexpr uint8_t kHeadVersion = CaptureHead::kWrittenVersion;
 constexpr uint8_t kOldestVersion = 1;
-// Stored length, raw length, kind, CRC-32.
-constexpr size_t kRecordHeader = 13;
-// Far beyond any real sheet (two faces of 154 lines are 15 kB): a length past this is
-// damage, never a reason to allocate.
-constexpr uint32_t kMaxBody = 64u << 20;
 
 std::string errorText(int err) { return std::strerror(err); }
 
@@ -140,10 +133,10 @@ private:
     bool m_ok = true;
 };
 
-uint32_t crcOf(std::string_view header9, std::string_view body)
+uint32_t crcOf(std::string_view checkedHeader, std::string_view body)
 {
     uLong c = crc32(0L, Z_NULL, 0);
-    c = crc32(c, reinterpret_cast<const Bytef*>(header9.data()), static_cast<uInt>(header9.size()));
+    c = crc32(c, reinterpret_cast<const Bytef*>(checkedHeader.data()), static_cast<uInt>(checkedHeader.size()));
     c = crc32(c, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
     return static_cast<uint32_t>(c);
 }
@@ -184,19 +177,19 @@ struct CaptureDeflater {
 
 namespace {
 
-// The record of a body: the 13-byte head, then the body deflated.
+// The record of a body: its header, then the body deflated.
 void appendRecord(char kind, std::string_view raw, CaptureDeflater& deflater, std::string& out)
 {
     const size_t at = out.size();
-    out.append(kRecordHeader, '\0');
+    out.append(kRecordHeaderBytes, '\0');
     deflater.deflateInto(raw, out);
-    const std::string_view body(out.data() + at + kRecordHeader, out.size() - at - kRecordHeader);
+    const std::string_view body(out.data() + at + kRecordHeaderBytes, out.size() - at - kRecordHeaderBytes);
     std::string header;
     put32(header, static_cast<uint32_t>(body.size()));
     put32(header, static_cast<uint32_t>(raw.size()));
     header.push_back(kind);
     put32(header, crcOf(header, body));
-    out.replace(at, kRecordHeader, header);
+    out.replace(at, kRecordHeaderBytes, header);
 }
 
 std::string record(char kind, const std::string& raw)
@@ -218,14 +211,14 @@ std::optional<CaptureHead> decodeHead(std::string_view raw)
     h.machineName = r.text();
     h.deviceWord = r.i32();
     const uint8_t flags = r.byte();
-    h.backUnit = flags & 1;
-    h.doubleSidedSheet = flags & 2;
-    h.duplexMachine = flags & 4;
-    h.sr410 = flags & 8;
-    h.barcode = flags & 16;
+    h.backUnit = flags & kBackUnitFlag;
+    h.doubleSidedSheet = flags & kDoubleSidedSheetFlag;
+    h.duplexMachine = flags & kDuplexMachineFlag;
+    h.sr410 = flags & kSr410Flag;
+    h.barcode = flags & kBarcodeFlag;
     h.linesAsked = r.i32();
     h.barcodeLength = r.i32();
-    const uint32_t n = r.count(4);
+    const uint32_t n = r.count(kTextBytes);
     for (uint32_t i = 0; i < n && r.ok(); ++i) h.windows.push_back(r.text());
     if (!r.done() || h.connection < 0 || h.connection > 3) return std::nullopt;
     return h;
@@ -236,7 +229,7 @@ std::optional<CaptureSheet> decodeSheet(std::string_view raw)
     BodyReader r(raw);
     CaptureSheet s;
     s.status = r.i32();
-    const uint32_t faces = r.count(20);
+    const uint32_t faces = r.count(kFaceBytes);
     for (uint32_t i = 0; i < faces && r.ok(); ++i) {
         CaptureFace f;
         f.side = r.i32();
@@ -246,7 +239,7 @@ std::optional<CaptureSheet> decodeSheet(std::string_view raw)
         f.marks = r.text();
         s.faces.push_back(std::move(f));
     }
-    const uint32_t codes = r.count(12);
+    const uint32_t codes = r.count(kBarcodeBytes);
     for (uint32_t i = 0; i < codes && r.ok(); ++i) {
         CaptureBarcode b;
         b.asked = r.i32();
@@ -254,7 +247,7 @@ std::optional<CaptureSheet> decodeSheet(std::string_view raw)
         b.bytes = r.text();
         s.barcodes.push_back(std::move(b));
     }
-    const uint32_t exchanges = r.count(5);
+    const uint32_t exchanges = r.count(kExchangeBytes);
     for (uint32_t i = 0; i < exchanges && r.ok(); ++i) {
         CaptureExchange e;
         e.kind = static_cast<SerialExchange>(r.byte());
@@ -292,8 +285,9 @@ std::string encodeCaptureHead(const CaptureHead& h)
     raw.push_back(h.nanhao ? 1 : 0);
     putText(raw, h.machineName);
     putInt(raw, h.deviceWord);
-    const int flags = (h.backUnit ? 1 : 0) | (h.doubleSidedSheet ? 2 : 0) | (h.duplexMachine ? 4 : 0) |
-                      (h.sr410 ? 8 : 0) | (h.barcode ? 16 : 0);
+    const int flags = (h.backUnit ? kBackUnitFlag : 0) | (h.doubleSidedSheet ? kDoubleSidedSheetFlag : 0) |
+                      (h.duplexMachine ? kDuplexMachineFlag : 0) | (h.sr410 ? kSr410Flag : 0) |
+                      (h.barcode ? kBarcodeFlag : 0);
     raw.push_back(static_cast<char>(flags));
     putInt(raw, h.linesAsked);
     putInt(raw, h.barcodeLength);
@@ -308,7 +302,7 @@ void sheetBody(const CaptureSheet& s, std::string& raw)
 {
     raw.clear();
     size_t size = 16;
-    for (const CaptureFace& f : s.faces) size += 20 + f.marks.size();
+    for (const CaptureFace& f : s.faces) size += kFaceBytes + f.marks.size();
     raw.reserve(size);
     putInt(raw, s.status);
     put32(raw, static_cast<uint32_t>(s.faces.size()));
@@ -362,18 +356,19 @@ bool CaptureReader::readBytes(char* out, size_t n)
 
 CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw, bool inflate)
 {
-    char header[kRecordHeader];
+    char header[kRecordHeaderBytes];
     const uint64_t before = m_read;
-    if (!readBytes(header, kRecordHeader)) return m_read == before ? Raw::End : Raw::Damaged;
+    if (!readBytes(header, kRecordHeaderBytes)) return m_read == before ? Raw::End : Raw::Damaged;
     const uint32_t stored = get32(header);
-    const uint32_t rawLength = get32(header + 4);
-    kind = header[8];
+    const uint32_t rawLength = get32(header + kLengthBytes);
+    kind = header[2 * kLengthBytes];
     // A length beyond the end of the file is a record cut short: nothing is allocated
     // for it.
     if (stored > kMaxBody || rawLength > kMaxBody || stored > m_size - m_read) return Raw::Damaged;
     std::string body(stored, '\0');
     if (!readBytes(body.data(), stored)) return Raw::Damaged;
-    if (crcOf(std::string_view(header, 9), body) != get32(header + 9)) return Raw::Damaged;
+    if (crcOf(std::string_view(header, kCheckedHeaderBytes), body) != get32(header + kCheckedHeaderBytes))
+        return Raw::Damaged;
     if (!inflate) return Raw::Record;
     raw.assign(rawLength, '\0');
     uLongf outLength = rawLength;

@@ -19,6 +19,37 @@
 
 namespace tarvel {
 
+// The bytes of a capture, named once for the writer, the reader and the tests;
+// docs/capture.md says the same in words. Numbers are little-endian.
+namespace capture_format {
+// The file starts with these bytes, then holds records.
+inline constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
+// A record's header: the stored (deflated) body's length, the inflated body's length,
+// the kind, then the CRC-32 (zlib's) of the bytes before it and of the stored body.
+inline constexpr size_t kLengthBytes = 4;
+inline constexpr size_t kCheckedHeaderBytes = 2 * kLengthBytes + 1;
+inline constexpr size_t kRecordHeaderBytes = kCheckedHeaderBytes + 4;
+inline constexpr char kHeadKind = 'H';  // the first record, and only it
+inline constexpr char kSheetKind = 'S'; // one a sheet
+// Far beyond any real sheet (two faces of 154 lines are 15 kB): a length past this is
+// damage, never a reason to allocate.
+inline constexpr uint32_t kMaxBody = 64u << 20;
+// The head's flag byte.
+inline constexpr uint8_t kBackUnitFlag = 1;
+inline constexpr uint8_t kDoubleSidedSheetFlag = 2;
+inline constexpr uint8_t kDuplexMachineFlag = 4;
+inline constexpr uint8_t kSr410Flag = 8;
+inline constexpr uint8_t kBarcodeFlag = 16;
+// The fewest bytes an item of a body takes, which bounds a count read from a damaged
+// body: a text (its length), a face (side, lines asked, lines reported, result, the
+// marks' length), a barcode (length asked, result, the bytes' length), a serial
+// exchange (kind, the bytes' length).
+inline constexpr size_t kTextBytes = 4;
+inline constexpr size_t kFaceBytes = 4 * 4 + kTextBytes;
+inline constexpr size_t kBarcodeBytes = 2 * 4 + kTextBytes;
+inline constexpr size_t kExchangeBytes = 1 + kTextBytes;
+} // namespace capture_format
+
 struct CaptureHead {
     // The format version: 2 since sheets may hold unasked bytes. Files of version 1 are
     // still read; a run never continues one, so that one file keeps one version.

@@ -3,7 +3,7 @@
 #include "common/cp1254.h"
 #include "link/serial/serial_link.h"
 #include "output/record_file.h"
-#include "run/fixed_values.h"
+#include "layout/field_facts.h"
 
 #include <algorithm>
 
@@ -30,18 +30,13 @@ std::string captureFailedText(const std::string& why)
 
 SerialExchange exchangeOf(std::string_view c)
 {
-    using namespace std::string_view_literals;
+    namespace cmd = serial_command;
     if (!c.empty() && c.back() == ctl::CR) c.remove_suffix(1);
-    if (c == "?") return SerialExchange::Status;
-    if (c == "\x05T"sv) return SerialExchange::Lines;
-    if (c == "\x10R*"sv || c.starts_with("\x10"
-                                         "ED001"sv))
-        return SerialExchange::Front;
-    if (c == "/\x10R*"sv) return SerialExchange::Back;
-    if (c ==
-        "\x13"
-        "BA05"sv)
-        return SerialExchange::Barcode;
+    if (c == cmd::kStatus) return SerialExchange::Status;
+    if (c == cmd::kLineCount) return SerialExchange::Lines;
+    if (c == cmd::kFrontData || c.starts_with(cmd::kSr410Data)) return SerialExchange::Front;
+    if (c == cmd::kBackData) return SerialExchange::Back;
+    if (c == cmd::kBarcode) return SerialExchange::Barcode;
     return SerialExchange::Other;
 }
 
@@ -137,7 +132,7 @@ int32_t RecordingOmrApi::OMR_GetMarks(int32_t side, IsaretBilgisiBlock& info, ui
     if (!m_recorder.recording()) return result;
     // The library fills the smaller of the lines asked for and the lines it found.
     const int32_t filled = result == kNotReceived ? 0 : std::max(0, std::min(asked, info.lines));
-    const size_t bytes = std::min(static_cast<size_t>(filled) * 48, bufferSize);
+    const size_t bytes = std::min(static_cast<size_t>(filled) * kOmrColumns, bufferSize);
     m_recorder.sheet().faces.push_back(
         {side, asked, info.lines, result, std::string(reinterpret_cast<const char*>(buffer), bytes)});
     return result;

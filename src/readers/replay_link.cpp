@@ -3,13 +3,14 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/text1254.h"
-#include "cycles/serial_cycle.h"
-#include "cycles/usb_cycle.h"
+#include "cycles/cycle_for_run.h"
 #include "layout/layout_files.h"
 #include "layout/layout_loader.h"
+#include "link/serial/serial_status.h"
 #include "link/usb/usb_setup.h"
+#include "link/usb/usb_status.h"
 #include "readers/capture_link.h"
-#include "run/fixed_values.h"
+#include "layout/field_facts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,31 +21,11 @@ namespace tarvel {
 
 namespace {
 
-constexpr int32_t kEmptyHopper = 0x40110000;
-constexpr size_t kLineBytes = 48;
 
 // A Windows-1254 text made while compiling, as a string to join others to.
 std::string text(const char* cp) { return cp; }
 
 std::string displayName(const std::filesystem::path& path) { return utf8ToCp1254(path.string()); }
-
-// Loading a layout only to look at it: the run's own load says whatever the loader has
-// to say, so this one says nothing and answers nothing.
-class SilentOperator : public Operator {
-public:
-    void message(const std::string&, Icon) override {}
-    Answer question(const std::string&, Buttons, Icon) override { return Answer::No; }
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::filesystem::path chooseDataFile(const FileChoiceRequest&) override { return {}; }
-    void setText(const std::string&, const std::string&) override {}
-    void setVisible(const std::string&, bool) override {}
-    void setRunning(bool) override {}
-    void clearPreview() override {}
-    void plot(int, int, Rgb) override {}
-    int previewWidthTwips() const override { return 0; }
-    int previewHeightTwips() const override { return 0; }
-    void pumpEvents() override {}
-};
 
 } // namespace
 
@@ -95,7 +76,7 @@ int32_t ReplayOmrApi::OMR_FeedSheet()
     return 0;
 }
 
-int32_t ReplayOmrApi::OMR_GetStatus() { return m_sheet ? m_sheet->status : kEmptyHopper; }
+int32_t ReplayOmrApi::OMR_GetStatus() { return m_sheet ? m_sheet->status : kEmptyHopperStatus; }
 
 int32_t ReplayOmrApi::OMR_GetMarks(int32_t side, IsaretBilgisiBlock& info, uint8_t* buffer, size_t bufferSize)
 {
@@ -106,7 +87,7 @@ int32_t ReplayOmrApi::OMR_GetMarks(int32_t side, IsaretBilgisiBlock& info, uint8
         if (f.side != side) continue;
         m_facesUsed = k + 1;
         const size_t asked = static_cast<size_t>(std::max(info.lines, 0));
-        const size_t n = std::min({asked * kLineBytes, f.marks.size(), bufferSize});
+        const size_t n = std::min({asked * size_t{kOmrColumns}, f.marks.size(), bufferSize});
         std::memcpy(buffer, f.marks.data(), n);
         info.lines = f.reported;
         return f.result;
@@ -139,7 +120,7 @@ void ReplaySerialPort::deliver(SerialExchange kind)
         // Past the last sheet a Sekonic reader answers "?" with its empty-hopper status;
         // a Nanhao reader sends nothing more.
         const CaptureHead& h = m_source.head();
-        if (kind == SerialExchange::Status && !h.nanhao) m_in += h.duplexMachine ? "BB" : "B";
+        if (kind == SerialExchange::Status && !h.nanhao) m_in += emptyHopperStatus(h.duplexMachine);
         return;
     }
     for (size_t k = 0; k < m_used.size(); ++k) {
@@ -180,7 +161,7 @@ std::string ReplaySerialPort::dropWaiting()
 bool ReplaySerialPort::write(const std::string& bytes)
 {
     const SerialExchange kind = exchangeOf(bytes);
-    if (bytes == std::string{ctl::CAN, ctl::CR}) {
+    if (bytes == std::string(serial_command::kReset) + ctl::CR) {
         m_in += ctl::ACK;
     } else if (kind == SerialExchange::Status) {
         if (!m_advanced) nextSheet();
@@ -221,7 +202,7 @@ bool ReplaySerialPort::waitForBytes(int ms)
     }
     // Everything captured is there at once; only a wait for bytes that will never come
     // takes its time, so that it never spins.
-    if (m_in.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0, 50)));
+    if (m_in.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0, SerialLink::kWaitSliceMs)));
     return false;
 }
 
@@ -238,14 +219,7 @@ void ReplayReaderLink::USB_Hazirla()
     tarvel::USB_Hazirla(m_api, m_p.settings, m_op, m_p.state.MakineAdi, m_p.state.ArkaSensorVar);
 }
 
-std::unique_ptr<SheetCycle> ReplayReaderLink::makeSheetCycle()
-{
-    if (m_p.settings.isUsb()) {
-        if (!m_p.settings.isSekonic()) return nullptr;
-        return std::make_unique<UsbCycle>(m_p, m_op, m_api, UsbCycle::Options{});
-    }
-    return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
-}
+std::unique_ptr<SheetCycle> ReplayReaderLink::makeSheetCycle() { return cycleForRun(m_p, m_op, m_api, m_serial); }
 
 bool ReplayReaderLink::refusesDataFile(const std::filesystem::path& DosyaAdi)
 {
@@ -286,8 +260,10 @@ bool replayLayoutFits(const Program& p, Operator& op, const CaptureHead& head, c
     WindowHook hook;
     if (sendsWindows)
         hook = [&windows](const std::string& Win, const std::string& Tip) { windows.push_back(windowText(Win, Tip)); };
-    SilentOperator quiet;
-    if (FmtYukle(*file, layout, quiet, hook) == LoadResult::Refused) return true;
+    // Only looked at: the run's own load says whatever the loader has to say.
+    const auto fmt = layoutText(*file);
+    if (!std::holds_alternative<std::string>(fmt)) return true;
+    loadLayoutText(std::get<std::string>(fmt), layout, hook);
 
     if (sendsWindows) {
         const size_t n = std::max(windows.size(), head.windows.size());

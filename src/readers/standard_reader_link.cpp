@@ -1,6 +1,6 @@
 #include "readers/standard_reader_link.h"
 
-#include "cycles/serial_cycle.h"
+#include "cycles/cycle_for_run.h"
 #include "cycles/usb_cycle.h"
 #include "link/usb/usb_setup.h"
 
@@ -38,15 +38,7 @@ void StandardReaderLink::OMR_EjectSheet(int destination) { m_api.OMR_EjectSheet(
 void StandardReaderLink::OMR_MoveHopper(int code) { m_api.OMR_MoveHopper(code); }
 void StandardReaderLink::setUpBarcode() { setUpUsbBarcode(m_api); }
 
-std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle()
-{
-    if (m_p.settings.isUsb()) {
-        // Nanhao has no USB cycle; Read refuses that combination before a run starts.
-        if (!m_p.settings.isSekonic()) return nullptr;
-        return std::make_unique<UsbCycle>(m_p, m_op, m_api, UsbCycle::Options{});
-    }
-    return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
-}
+std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle() { return cycleForRun(m_p, m_op, m_api, m_serial); }
 
 void StandardReaderLink::startCapture(bool append)
 {

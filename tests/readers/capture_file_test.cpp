@@ -159,7 +159,11 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
     }
     const std::string bytes = readFile(cap);
     const size_t third = bytes.size() - encodeCaptureSheet(sheetOf(2)).size();
-    for (size_t at : {third, third + 5, third + 12, third + 13, bytes.size() - 1}) {
+    // A byte of each part of the third sheet's record: its two lengths, its kind, its
+    // checksum, its body.
+    using namespace capture_format;
+    for (size_t at : {third, third + kLengthBytes + 1, third + 2 * kLengthBytes, third + kRecordHeaderBytes - 1,
+                      third + kRecordHeaderBytes, bytes.size() - 1}) {
         SCOPED_TRACE(at);
         std::string damaged = bytes;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x21);
@@ -172,7 +176,7 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
         EXPECT_EQ(r.next(s), CaptureReader::Next::Damaged);
         EXPECT_EQ(r.wholeLength(), third);
     }
-    for (const std::string& notOne : {std::string(), std::string("TARVEL-CAPTURE 1\n"), bytes.substr(0, 30)}) {
+    for (const std::string& notOne : {std::string(), std::string(capture_format::kMagic), bytes.substr(0, 30)}) {
         CaptureReader r;
         std::string why;
         EXPECT_FALSE(r.openBytes(notOne, why));

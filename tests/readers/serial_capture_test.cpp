@@ -145,5 +145,37 @@ TEST_F(SerialCapture, AnOlderCaptureWithoutUnaskedBytesStillReplays)
     EXPECT_EQ(op.questions().size(), 1u);
 }
 
+// A Nanhao reader sends each status unasked after the data request of the sheet before
+// it: a replay gives every captured sheet its status in turn, and none after the last.
+TEST_F(SerialCapture, StatusesSentUnaskedReplayForEverySheet)
+{
+    p.settings.OkuyucuMarka = "Nanhao";
+    const CaptureHead head = captureHeadOf(p, 0, {});
+    ASSERT_TRUE(head.nanhao);
+    CaptureSheet sheet;
+    sheet.exchanges = {{SerialExchange::Status, "0"}, {SerialExchange::Lines, "013"}, {SerialExchange::Front, "19/\r"}};
+    {
+        CaptureWriter w;
+        ASSERT_FALSE(w.open(folder.path() / "N.cap", head, false, {}));
+        for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheet));
+    }
+    ReplaySource source(op, folder.path() / "N.cap");
+    ASSERT_TRUE(source.open());
+    ReplaySerialPort replay(source);
+    replay.open();
+    SerialLink link(replay, op, p.settings);
+    SerialCycle cycle(p, op, link, options);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        p.tables.AlanDegeri.set(1, "");
+        replay.sheetStarts();
+        ASSERT_EQ(cycle.readSheet(), SheetOutcome::Validate);
+        EXPECT_EQ(p.tables.AlanDegeri[1], "A");
+    }
+    replay.sheetStarts();
+    EXPECT_EQ(cycle.readSheet(), SheetOutcome::EndRun);
+    EXPECT_EQ(p.state.readerEnd.cause, RunEnd::Cause::NoStatus);
+}
+
 } // namespace
 } // namespace tarvel

@@ -160,6 +160,35 @@ TEST_F(SerialRun, PortsOfTheConnections)
     }
 }
 
+// A box-shaped "M" field whose right edge lies left of its left one has no columns: it
+// takes no place in the record, so that the next run's read-back finds the answers of
+// the first record where they were written, and the same answers read again are a
+// repeat (kind "G").
+TEST_F(SerialRun, BoxWithoutColumnsTakesNoPlaceInTheRecord)
+{
+    layout("13=48=3====\r\n05=04=07=09=0=K=ABC=M=KUTU=\r\n01=03=01=05=0=Y=ABCDE=G=CEVAP=\r\n");
+    op.answer(Answer::No); // "Tepsi boş"
+    {
+        test::ReaderSimProcess sim(folder.path(), kSheet1);
+        run();
+    }
+    ASSERT_EQ(result, ReadResult::RunEnded);
+    EXPECT_EQ(data(), "B E\r\n");
+
+    op = ScriptedOperator{};
+    op.answer(Answer::Yes); // append to the data file
+    op.answer(Answer::No);  // the repeat is not saved: the error file
+    op.answer(Answer::No);  // "Tepsi boş"
+    p.settings.Baglanti = 1; // the second simulator on "COM2"
+    test::ReaderSimProcess sim(folder.path(), kSheet1, {}, 2);
+    run();
+    ASSERT_EQ(result, ReadResult::RunEnded);
+    ASSERT_EQ(op.questions().size(), 3u);
+    EXPECT_EQ(op.questions()[1], utf8ToCp1254("Bu bilgi daha önce kaydedildi, tekrar kaydedilsin mi?"));
+    EXPECT_EQ(data(), "B E\r\n");
+    EXPECT_EQ(errors(), "B E\r\n");
+}
+
 TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
 {
     layout(kLayout);

@@ -124,8 +124,6 @@ constexpr std::array<UsbStatusEntry, kUsbStatusCount> kTable{{
 }};
 static_assert(kTable.size() == 87, "the reader's status table has 87 codes");
 
-constexpr std::string_view kEmptyHopper = "40110000";
-
 // The older edition's own Turkish texts for six codes.
 struct OlderText {
     std::string_view code;
@@ -187,7 +185,7 @@ int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, 
 
     bool ask;
     int answer = kReadThisSheet;
-    if (hexText(code) == kEmptyHopper) {
+    if (code == kEmptyHopperStatus) {
         ask = true;
     } else if (settings.CiftCikisTepsisi == 1) {
         ask = !minor || settings.HatadaDur == 1;
