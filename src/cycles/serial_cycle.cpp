@@ -6,8 +6,8 @@
 #include "cycles/decode_context.h"
 #include "decode/decoders.h"
 #include "decode/mark_forms.h"
-#include "link/serial/serial_status.h"
 #include "layout/field_facts.h"
+#include "link/serial/serial_status.h"
 #include "run/fixed_values.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "cycles/decode_context.h"
 #include "decode/decoders.h"
 #include "edition.h"
+#include "layout/field_facts.h"
 #include "link/usb/usb_status.h"
 #include "platform/local_time.h"
-#include "layout/field_facts.h"
 #include "run/fixed_values.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "readers/capture_link.h"
 
 #include "common/cp1254.h"
+#include "layout/field_facts.h"
 #include "link/serial/serial_link.h"
 #include "output/record_file.h"
-#include "layout/field_facts.h"
 
 #include <algorithm>
 

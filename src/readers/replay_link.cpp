@@ -4,13 +4,13 @@
 #include "common/numbers.h"
 #include "common/text1254.h"
 #include "cycles/cycle_for_run.h"
+#include "layout/field_facts.h"
 #include "layout/layout_files.h"
 #include "layout/layout_loader.h"
 #include "link/serial/serial_status.h"
 #include "link/usb/usb_setup.h"
 #include "link/usb/usb_status.h"
 #include "readers/capture_link.h"
-#include "layout/field_facts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +20,6 @@
 namespace tarvel {
 
 namespace {
-
 
 // A Windows-1254 text made while compiling, as a string to join others to.
 std::string text(const char* cp) { return cp; }
@@ -192,9 +191,10 @@ std::string ReplaySerialPort::read(int n)
 
 bool ReplaySerialPort::waitForBytes(int ms)
 {
-    // A Nanhao reader sends each status unasked: it comes when the cycle waits for it
-    // with nothing else waiting.
-    if (m_in.empty() && m_statusDue && m_source.head().nanhao) {
+    // A Nanhao reader sends each status unasked: it comes once the sheet in hand is over,
+    // when the cycle waits for it with nothing else waiting; never into the wait that
+    // ends a data reply, which it would cut.
+    if (m_in.empty() && m_statusDue && m_between && m_source.head().nanhao) {
         m_statusDue = false;
         nextSheet();
         deliver(SerialExchange::Status);
@@ -202,7 +202,8 @@ bool ReplaySerialPort::waitForBytes(int ms)
     }
     // Everything captured is there at once; only a wait for bytes that will never come
     // takes its time, so that it never spins.
-    if (m_in.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0, SerialLink::kWaitSliceMs)));
+    if (m_in.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(ms, 0, SerialLink::kWaitSliceMs)));
     return false;
 }
 

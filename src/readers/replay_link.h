@@ -101,7 +101,7 @@ private:
     int m_number = 1;
     bool m_open = false;
     bool m_statusDue = true; // Nanhao: the next unasked status is on its way
-    bool m_between = true;   // no sheet in hand yet
+    bool m_between = true;   // no sheet in hand: none yet, or the last one is over
     bool m_advanced = false; // the next sheet was taken before its "?"
 };
 

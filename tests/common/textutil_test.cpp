@@ -74,7 +74,8 @@ TEST(LineReader, EveryLineEndCountsAndALastLineWithoutOne)
 // a CR LF split between two pieces and a line spanning three included.
 TEST(PieceLineReader, AnyCutGivesTheLinesOfTheWholeText)
 {
-    const std::string texts[] = {"", "a\r\nb\r\n", "a\rb\nc", "a\r\n\r\nb", "\n", "a\r", "ab\r\ncd\ref\n\ngh", "\r\r\n\n"};
+    const std::string texts[] = {"",    "a\r\nb\r\n",         "a\rb\nc", "a\r\n\r\nb", "\n",
+                                 "a\r", "ab\r\ncd\ref\n\ngh", "\r\r\n\n"};
     for (const std::string& text : texts) {
         std::vector<std::string> whole;
         LineReader reader(text);
@@ -83,7 +84,8 @@ TEST(PieceLineReader, AnyCutGivesTheLinesOfTheWholeText)
         const std::string_view t(text);
         for (size_t i = 0; i <= text.size(); ++i) {
             for (size_t j = i; j <= text.size(); ++j) {
-                SCOPED_TRACE(::testing::PrintToString(text) + " cut at " + std::to_string(i) + ", " + std::to_string(j));
+                SCOPED_TRACE(::testing::PrintToString(text) + " cut at " + std::to_string(i) + ", " +
+                             std::to_string(j));
                 PieceLineReader pieces;
                 std::vector<std::string> got;
                 auto take = [&got](std::string_view line) { got.emplace_back(line); };

@@ -20,8 +20,8 @@ TEST(FieldFacts, RecordWidthIsTheRoundedLeadingNumberOfKayitUzunlugu)
         const char* KayitUzunlugu;
         size_t width;
     } cases[] = {
-        {"4", 4}, {"3X", 3},  {" 7", 7},  {"2.5", 2},         {"3.5", 4},
-        {"", 0},  {"0", 0},   {"-3", 0},  {"X", 0},           {"1e12", 1000000000},
+        {"4", 4}, {"3X", 3}, {" 7", 7}, {"2.5", 2}, {"3.5", 4},
+        {"", 0},  {"0", 0},  {"-3", 0}, {"X", 0},   {"1e12", 1000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.KayitUzunlugu);

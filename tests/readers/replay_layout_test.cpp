@@ -26,9 +26,15 @@ TEST(ReplayLayout, BarcodeFieldWiderThanTheCapturedBarcodeIsRefused)
         bool fits;
     } cases[] = {
         {.name = "as wide", .barcodeField = "01=01=40=47=0=D=0123456789=A=BARKOD==", .barcodeKept = true, .fits = true},
-        {.name = "narrower", .barcodeField = "01=01=40=44=0=D=0123456789=A=BARKOD==", .barcodeKept = true, .fits = true},
+        {.name = "narrower",
+         .barcodeField = "01=01=40=44=0=D=0123456789=A=BARKOD==",
+         .barcodeKept = true,
+         .fits = true},
         {.name = "wider", .barcodeField = "01=01=40=48=0=D=0123456789=A=BARKOD==", .barcodeKept = true, .fits = false},
-        {.name = "no barcode", .barcodeField = "01=01=40=48=0=D=0123456789=A=BARKOD==", .barcodeKept = false, .fits = true},
+        {.name = "no barcode",
+         .barcodeField = "01=01=40=48=0=D=0123456789=A=BARKOD==",
+         .barcodeKept = false,
+         .fits = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -145,11 +145,13 @@ TEST_F(SerialCapture, AnOlderCaptureWithoutUnaskedBytesStillReplays)
     EXPECT_EQ(op.questions().size(), 1u);
 }
 
-// A Nanhao reader sends each status unasked after the data request of the sheet before
-// it: a replay gives every captured sheet its status in turn, and none after the last.
+// A Nanhao reader sends each status unasked once the sheet before it is over: a replay
+// gives every captured sheet its status in turn, never into the wait that ends a data
+// reply, and none after the last.
 TEST_F(SerialCapture, StatusesSentUnaskedReplayForEverySheet)
 {
     p.settings.OkuyucuMarka = "Nanhao";
+    p.settings.MarkaSecimi = 1;
     const CaptureHead head = captureHeadOf(p, 0, {});
     ASSERT_TRUE(head.nanhao);
     CaptureSheet sheet;

@@ -4,6 +4,7 @@
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "cycles/serial_cycle.h"
+#include "readers/replay_link.h"
 #include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
 #include "support/scripted_operator.h"
@@ -160,33 +161,36 @@ TEST_F(SerialRun, PortsOfTheConnections)
     }
 }
 
-// A box-shaped "M" field whose right edge lies left of its left one has no columns: it
-// takes no place in the record, so that the next run's read-back finds the answers of
-// the first record where they were written, and the same answers read again are a
-// repeat (kind "G").
+// A box-shaped "M" field whose last line lies above its first has no place in the
+// record: the next run's read-back finds the answers of the first record where they
+// were written, and the same answers read again are a repeat (kind "G").
 TEST_F(SerialRun, BoxWithoutColumnsTakesNoPlaceInTheRecord)
 {
     layout("13=48=3====\r\n05=04=07=09=0=K=ABC=M=KUTU=\r\n01=03=01=05=0=Y=ABCDE=G=CEVAP=\r\n");
+    // Every answer marked: a blank one of kind "G" would be asked about.
+    const std::string sheet = "sheet\nfront\n.9\n9\n....5\n.\n.\n.\n.\n.\n.\n.\n.\n.\n.\n";
     op.answer(Answer::No); // "Tepsi boş"
     {
-        test::ReaderSimProcess sim(folder.path(), kSheet1);
+        test::ReaderSimProcess sim(folder.path(), sheet);
         run();
     }
     ASSERT_EQ(result, ReadResult::RunEnded);
-    EXPECT_EQ(data(), "B E\r\n");
+    EXPECT_EQ(data(), "BAE\r\n");
 
+    // As after a restart: only the read-back knows the first record's answers.
+    p.tables.KayitliDegerler.clear();
     op = ScriptedOperator{};
-    op.answer(Answer::Yes); // append to the data file
-    op.answer(Answer::No);  // the repeat is not saved: the error file
-    op.answer(Answer::No);  // "Tepsi boş"
+    op.answer(Answer::Yes);  // append to the data file
+    op.answer(Answer::No);   // the repeat is not saved: the error file
+    op.answer(Answer::No);   // "Tepsi boş"
     p.settings.Baglanti = 1; // the second simulator on "COM2"
-    test::ReaderSimProcess sim(folder.path(), kSheet1, {}, 2);
+    test::ReaderSimProcess sim(folder.path(), sheet, {}, 2);
     run();
     ASSERT_EQ(result, ReadResult::RunEnded);
     ASSERT_EQ(op.questions().size(), 3u);
     EXPECT_EQ(op.questions()[1], utf8ToCp1254("Bu bilgi daha önce kaydedildi, tekrar kaydedilsin mi?"));
-    EXPECT_EQ(data(), "B E\r\n");
-    EXPECT_EQ(errors(), "B E\r\n");
+    EXPECT_EQ(data(), "BAE\r\n");
+    EXPECT_EQ(errors(), "BAE\r\n");
 }
 
 TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
@@ -328,6 +332,33 @@ TEST_F(SerialRun, NanhaoWithoutStatusCommand)
     EXPECT_EQ(data(), "B E38A\r\nDA 00 \r\n");
     const std::string want = "<ENQ>T<CR>\n<DLE>R*<CR>\n<ENQ>T<CR>\n<DLE>R*<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want); // no reset, no windows, no "?"
+}
+
+// The capture of that run read again: each status comes once its sheet is over, so the
+// replay reads what the reader sent.
+TEST_F(SerialRun, NanhaoCaptureReplaysAsRead)
+{
+    layout(kLayout);
+    p.settings.OkuyucuMarka = "Nanhao";
+    p.settings.MarkaSecimi = 1;
+    {
+        test::ReaderSimProcess sim(folder.path(), kSheet1 + kSheet2,
+                                   {"--unprompted", "--status-delay", "1200", "--line-pause", "60", "--window",
+                                    "010301010501112", "--window", "041001010201112", "--window", "010101070301122"});
+        op.answer(Answer::No);
+        run();
+    }
+    ASSERT_EQ(data(), "B E38A\r\nDA 00 \r\n");
+
+    op = ScriptedOperator{};
+    op.answer(Answer::No); // "Tepsi boş", from the capture
+    ReplayReaderLink link(p, op, folder.path() / "EXAM.dat.cap");
+    ASSERT_TRUE(link.open());
+    const ReplaySettings facts(p.settings, link.head());
+    EXPECT_EQ(ReadCommand(p, op, link, "FORM", (folder.path() / "AGAIN").string()), ReadResult::RunEnded);
+    EXPECT_TRUE(op.messages().empty());
+    EXPECT_EQ(op.questions(), std::vector<std::string>{utf8ToCp1254("Tepsi boş") + Q});
+    EXPECT_EQ(test::readFile(folder.path() / "AGAIN.dat"), "B E38A\r\nDA 00 \r\n");
 }
 
 TEST_F(SerialRun, EmptyReplyEndsTheRunSayingSo)

@@ -17,8 +17,8 @@ namespace tarvel {
 
 // The three-word block handed to OMR_GetMarks with the mark buffer.
 struct IsaretBilgisiBlock {
-    int32_t reserved = 0; // set to 0 before every feed
-    int32_t lines = 0;    // lines wanted; replaced by the lines the reader found
+    int32_t reserved = 0;          // set to 0 before every feed
+    int32_t lines = 0;             // lines wanted; replaced by the lines the reader found
     int32_t columns = kOmrColumns; // columns per line
 };
 

@@ -50,7 +50,6 @@ struct OmrBarcodeRecord {
     char text[2]; // the character and a terminating zero
 };
 
-
 int32_t OMRAPI_CALL OMR_OpenDeviceUSB(void);
 int32_t OMRAPI_CALL OMR_CloseDevice(void);
 int32_t OMRAPI_CALL OMR_CancelError(void);
