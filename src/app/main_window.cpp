@@ -3,6 +3,7 @@
 #include "app/preview_picture.h"
 #include "app/settings_panel.h"
 #include "window/pictures.h"
+#include "window/placement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -191,13 +192,38 @@ void MainWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_centred) return;
     m_centred = true;
-    // Centred at the design size; activation then narrows it, keeping the left edge.
-    const FormSpec& form = mainWindowTable().form;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center().x() - twipsToPx(form.width) / 2, area.center().y() - twipsToPx(form.height) / 2);
-    }
+    // Activation narrows the window; the narrowed window is centred in the work area
+    // and kept inside it, at any scaling.
     activate();
+    placeOnScreen();
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s == nullptr) return;
+    const QRect area = s->availableGeometry();
+    // The frame's own width and height around the client area, as the window system
+    // gives them once shown.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const PixelRect at = placeWindow({area.x(), area.y(), area.width(), area.height()}, width() + frame.width(),
+                                     height() + frame.height());
+    move(at.left, at.top);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // Inside the open settings panel Tab goes round the panel's own controls.
+    if (m_model) {
+        const std::string stop = m_model->nextPanelStop(focusedControl(), !next);
+        if (!stop.empty()) {
+            if (QWidget* w = findChild<QWidget*>(qs(stop))) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QDialog::focusNextPrevChild(next);
 }
 
 bool MainWindow::event(QEvent* event)

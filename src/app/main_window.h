@@ -49,6 +49,8 @@ public:
 
     void setReplay(const std::filesystem::path& capture) { m_model->setReplay(capture); }
     void activate();
+    // The window centred in its screen's work area and kept inside it.
+    void placeOnScreen();
     void Marka_Ayarla() { m_model->Marka_Ayarla(); }
     void Lisan_Uygula() { m_model->Lisan_Uygula(); }
     void okAction() { m_model->okAction(); }
@@ -61,6 +63,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class View;

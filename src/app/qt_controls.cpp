@@ -3,6 +3,7 @@
 #include "app/preview_picture.h"
 #include "app/result_picture.h"
 #include "app/settings_panel.h"
+#include "window/contrast.h"
 #include "window/pictures.h"
 
 #include <QCheckBox>
@@ -52,9 +53,19 @@ private:
     std::string m_name;
 };
 
-// Captions and boxes that a rule turned off: grey, as the platform draws them, and dark
-// enough to read on the panel and in a box (the separator locked to ";" stays legible).
-const QColor kDisabledText(96, 96, 96);
+Rgb rgbOf(const QColor& c)
+{
+    return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+}
+
+// Text that a rule or the state turned off: dimmed towards its background, yet at the
+// contrast the model keeps for disabled text, so that Read, Stop and a greyed caption
+// stay readable.
+QColor disabledText(const QColor& background, const QColor& text)
+{
+    const Rgb c = disabledTextColour(rgbOf(background), rgbOf(text));
+    return QColor(c.r, c.g, c.b);
+}
 
 void paintFrame(QWidget* w, const QColor& background, const QColor& text)
 {
@@ -63,9 +74,9 @@ void paintFrame(QWidget* w, const QColor& background, const QColor& text)
     p.setColor(QPalette::Active, QPalette::WindowText, text);
     p.setColor(QPalette::Inactive, QPalette::WindowText, text);
     // A caption whose box is off is greyed like it: its own colour only while enabled.
-    p.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
-    p.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, kDisabledText);
+    const QColor dim = disabledText(background, text);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, dim);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -79,12 +90,16 @@ void applyColours(QWidget* w, const QColor& background, const QColor& text)
     QPalette p = w->palette();
     if (qobject_cast<QPushButton*>(w) != nullptr) {
         p.setColor(QPalette::Button, background);
+        p.setColor(QPalette::Disabled, QPalette::Button, background);
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText(background, p.color(QPalette::ButtonText)));
         w->setPalette(p);
         return;
     }
     if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
         p.setColor(QPalette::Base, background);
         p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::Disabled, QPalette::Base, background);
+        p.setColor(QPalette::Disabled, QPalette::Text, disabledText(background, text));
         w->setPalette(p);
         QPalette v = area->viewport()->palette();
         v.setColor(QPalette::Window, background);
@@ -93,6 +108,7 @@ void applyColours(QWidget* w, const QColor& background, const QColor& text)
     }
     p.setColor(QPalette::Window, background);
     p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText(background, text));
     // Check boxes fill their background with Button.
     if (qobject_cast<QCheckBox*>(w) != nullptr) p.setColor(QPalette::Button, background);
     w->setPalette(p);
@@ -144,6 +160,12 @@ QWidget* makeWidget(const FormTable& table, const ControlSpec& c, QWidget& paren
     }
     case ControlKind::TextBox: {
         auto* e = new LimitedLineEdit(c.maxLength > 0 ? c.maxLength : 32767, &parent);
+        // A box that a rule locked (the separator ";" of a CSV file) stays readable.
+        QPalette p = e->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
+        p.setColor(QPalette::Disabled, QPalette::Text,
+                   disabledText(p.color(QPalette::Active, QPalette::Base), p.color(QPalette::Active, QPalette::Text)));
+        e->setPalette(p);
         e->setText(qs(c.text));
         if (!c.tooltip.empty()) e->setToolTip(qs(c.tooltip));
         // Any change of the text, typed or set: the model passes over what it set itself.

@@ -136,26 +136,30 @@ bool inputIsTerminal()
 #endif
 }
 
-void summary(const tarvel::Program& p)
+// The end-of-run summary on standard error, then the numbers on standard output.
+void summary(const tarvel::Program& p, tarvel::TerminalOperator& op)
 {
+    const tarvel::RunState& s = p.state;
+    if (s.tally.started)
+        op.note(tarvel::runSummaryText(s.tally, s.OkunanSayisi, p.settings.DurSayisi, p.settings.Lisan));
     std::cout << "sheets=" << p.state.OkunanSayisi << " records=" << p.state.KagitSayisi
               << " errors=" << p.state.HataliSayisi << std::endl;
 }
 
-int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, const std::filesystem::path& layout,
+int run(tarvel::Program& p, tarvel::TerminalOperator& op, tarvel::ReaderLink& link, const std::filesystem::path& layout,
         const std::optional<std::filesystem::path>& data)
 {
     try {
         const tarvel::ReadResult r = tarvel::ReadCommand(p, op, link, layout, data);
         if (r != tarvel::ReadResult::RunEnded) return kUsage;
-        summary(p);
+        summary(p, op);
         return kIdle;
     } catch (const tarvel::ProgramEnd&) {
-        summary(p);
+        summary(p, op);
         return kProgramEnded;
     } catch (const tarvel::AnswersExhausted&) {
         std::cerr << "tarvel-run: no answer left" << std::endl;
-        summary(p);
+        summary(p, op);
         return kAnswersRanOut;
     }
 }
@@ -163,7 +167,7 @@ int run(tarvel::Program& p, tarvel::Operator& op, tarvel::ReaderLink& link, cons
 // The run with the capture's sheets standing for the reader and its reading facts for
 // the settings. A capture that cannot be read or a layout it cannot serve is refused
 // before the run starts (and a data file that is the capture itself by the link).
-int replay(tarvel::Program& p, tarvel::Operator& op, const std::filesystem::path& capture,
+int replay(tarvel::Program& p, tarvel::TerminalOperator& op, const std::filesystem::path& capture,
            const std::filesystem::path& layout, const std::optional<std::filesystem::path>& data)
 {
     tarvel::ReplayReaderLink link(p, op, capture);

@@ -30,6 +30,8 @@ public:
     int previewWidthTwips() const override { return 6000; }
     int previewHeightTwips() const override { return 8000; }
     void pumpEvents() override {}
+    // A text that asks nothing (the end-of-run summary), printed as messages are.
+    void note(const std::string& text) { print(text, ""); }
 
 private:
     // Prints a Windows-1254 text, each CR-separated line on a line of its own; the last

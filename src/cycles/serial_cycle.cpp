@@ -109,6 +109,20 @@ std::string readerEndText(const RunEnd& end)
     return text + what + '\r' + kAyarlariKontrol;
 }
 
+void SerialCycle::noteStatus(const std::string& status, std::string_view gelen, bool goOn)
+{
+    const Settings& set = m_p.settings;
+    const HataSorusu q = hataSorusu(status, set.CiftCikisTepsisi == 1, set.HatadaDur, gelen);
+    std::string message = q.text;
+    if (const size_t soru = message.rfind("\rDevam edilecek mi?"); soru != std::string::npos) message.resize(soru);
+    if (trim(message).empty()) message = "Durum "_cp + status;
+    SheetStatus& note = m_p.state.sheetStatus;
+    note.message = message;
+    // The tray is empty or out of paper: no sheet went through.
+    note.sheetInHand = !(status == "B" || status == "BB" || status == "5" || status == "55");
+    note.reply = !q.ask ? SheetStatus::Reply::NotAsked : goOn ? SheetStatus::Reply::GoOn : SheetStatus::Reply::Stop;
+}
+
 SheetOutcome SerialCycle::endRun(RunEnd::Cause cause)
 {
     m_p.state.readerEnd = {cause, m_p.state.sheetInRun};
@@ -234,7 +248,9 @@ SheetOutcome SerialCycle::readSheet()
     // are shown with the message of its first characters.
     const std::string status = gelen->substr(0, static_cast<size_t>(statusLength));
     if (gelen->size() != status.size() || !statusAccepted(status, duplexMachine, doubleSided)) {
-        if (!Hata(status, m_link, *gelen)) return SheetOutcome::EndRun;
+        const bool goOn = Hata(status, m_link, *gelen);
+        noteStatus(status, *gelen, goOn);
+        if (!goOn) return SheetOutcome::EndRun;
         SabitDegerleriYenidenSor(m_p, m_op);
         return SheetOutcome::NextSheet;
     }
@@ -246,7 +262,10 @@ SheetOutcome SerialCycle::readSheet()
     if (!count) return endRun(linkGone() ? RunEnd::Cause::LinkGone : RunEnd::Cause::NoLineCount);
     const std::string lines = count->substr(0, 3);
     if (count->size() != lines.size() || leadingNumber(lines) != layout.CizgiSayisi) {
-        if (!Hata("@", m_link, *count)) return SheetOutcome::EndRun;
+        if (!Hata("@", m_link, *count)) {
+            noteStatus("@", *count, false);
+            return SheetOutcome::EndRun;
+        }
         m_p.state.KagitGecerli = false;
         return SheetOutcome::Faulty;
     }
@@ -363,12 +382,14 @@ SheetOutcome SerialCycle::beforeRecord()
     if (m_replyTooLong) return endRun(RunEnd::Cause::ReplyTooLong);
     if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
         m_op.message(kBarkodHatasi);
+        m_p.state.sheetStatus.message = kBarkodHatasi;
         return SheetOutcome::NextSheet;
     }
     // A barcode is one line. More than one: a late line of the data came first, and the
     // barcode cannot be told from it.
     if (lineCount(answer) > 1) {
         m_op.message(kBarkodHatasi + ("\rOkuyucudan gelen: "_cp + readableBytes(answer)));
+        m_p.state.sheetStatus.message = kBarkodHatasi;
         return SheetOutcome::NextSheet;
     }
     const std::string code(safeMid(answer, 1, 8));

@@ -91,6 +91,9 @@ private:
     bool linkGone();
     // The reader ended the run: noted in the run state and told to the operator.
     SheetOutcome endRun(RunEnd::Cause cause);
+    // The status Hata showed, for this run's tally: its message without the question,
+    // whether a sheet was in hand, and the answer.
+    void noteStatus(const std::string& status, std::string_view gelen, bool goOn);
     // The lines a field-line reply of one face holds: one per window the program sent;
     // 0 when the reader keeps windows of its own.
     int windowLines(bool back) const;

@@ -86,6 +86,13 @@ SheetOutcome UsbCycle::readSheet()
     }
     if (status != 0) {
         const int answer = USB_Hata(status, m_api, set, m_op, s.MakineAdi, s.ArkaSensorVar, m_options.closeRunFiles);
+        if (answer != kReadThisSheet) {
+            const bool asked = usbStatusAsks(status, set);
+            s.sheetStatus = {usbStatusMessage(status, set.Lisan), !usbStatusFeedsNothing(status),
+                             !asked              ? SheetStatus::Reply::NotAsked
+                             : answer == kEndRun ? SheetStatus::Reply::Stop
+                                                 : SheetStatus::Reply::GoOn};
+        }
         if (answer == kNextSheet) {
             eject();
             return SheetOutcome::NextSheet;
@@ -166,14 +173,19 @@ SheetOutcome UsbCycle::timingLineCheck()
         m_p.state.KagitGecerli = false;
         return SheetOutcome::Faulty;
     }
+    const auto note = [&](SheetStatus::Reply reply) {
+        m_p.state.sheetStatus = {question.substr(0, question.find('\r')), true, reply};
+    };
     if (m_op.question(question, Buttons::YesNo) == Answer::Yes) {
         m_api.OMR_EjectSheet(destination);
+        note(SheetStatus::Reply::GoOn);
         if constexpr (kOlderEdition) return SheetOutcome::NextSheet;
         m_p.state.KagitGecerli = false;
         return SheetOutcome::Faulty;
     }
     if (!secondTray) {
         m_api.OMR_EjectSheet(destination);
+        note(SheetStatus::Reply::Stop);
         return SheetOutcome::EndRun;
     }
     return SheetOutcome::Validate; // second tray, stop on error, No: decoded as read

@@ -4,6 +4,7 @@
 // one, and the run's routines take it by reference.
 #include "common/per_field.h"
 #include "layout/layout.h"
+#include "run/run_tally.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -63,6 +64,12 @@ struct RunState {
     int32_t sheetInRun = 0;
     // Set when the reader ended the run; cleared at its start.
     RunEnd readerEnd;
+    // This run's tally (run/run_tally.h), kept sheet by sheet and kept after the run for
+    // its summary; the status the cycle noted for the sheet in hand; set when a stop
+    // value, not the Stop button, made the stop request.
+    RunTally tally;
+    SheetStatus sheetStatus;
+    bool stopValueMet = false;
 
     // Per sheet.
     bool KagitGecerli = true;

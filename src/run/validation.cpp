@@ -219,7 +219,10 @@ void fillBlankCounter(FieldCheck& f)
 // Kind "Ş" holding its stop value asks the run to stop after this sheet.
 void noteStopValue(FieldCheck& f)
 {
-    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i])) f.p.state.DurIstegi = 1;
+    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i])) {
+        f.p.state.DurIstegi = 1;
+        f.p.state.stopValueMet = true;
+    }
 }
 
 // With a second output tray, marking faults of these kinds send the sheet to the error

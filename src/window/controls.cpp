@@ -12,7 +12,9 @@ namespace {
 // Design sizes of the main window in twips; the older edition is narrower and never
 // narrowed.
 constexpr int kDesignWidth = kOlderEdition ? 14385 : 17550;
-constexpr int kDesignHeight = 6810;
+// The design height grows by a strip under the spec's controls for this run's status
+// and summary.
+constexpr int kDesignHeight = 7920;
 constexpr int kActiveWidth = kOlderEdition ? kDesignWidth : 11880;
 
 constexpr FontSpec kSmall{"MS Sans Serif", 825, false};
@@ -118,16 +120,29 @@ constexpr ControlSpec kCommon[] = {
      kBorder | kAlignCentre},
     {"Line1", "", ControlKind::Line, {9720, 3360, 15, 120}, kSmall, kPaleYellow, kPaleYellow},
     {"Line2", "", ControlKind::Line, {10680, 3360, 15, 120}, kSmall, kPaleYellow, kPaleYellow},
+    // The last-record panel scrolls both ways without wrapping, so that a long record
+    // shows whole.
     {"Label8",
      "",
-     ControlKind::Label,
+     ControlKind::TextArea,
      {8400, 3480, 3375, 2535},
      kSmall,
      kPaleYellow,
      kBlack,
      {},
      0,
-     kBorder | kNoPrefix},
+     kBorder | kNoPrefix | kReadOnly | kScrollBars},
+    // Which data file the shown record came from.
+    {"RecordSource",
+     "",
+     ControlKind::Label,
+     {8400, 6060, 3375, 555},
+     kSmall,
+     kPaleYellow,
+     kBlack,
+     {},
+     0,
+     kNoPrefix | kWordWrap},
     blueLabel("Label2(4)", "Okunan Kağıt Sayısı", {480, 5280, 2055, 375}),
     {"Text13", "", ControlKind::TextBox, {2640, 5280, 495, 285}, kSmall, {}, {}, "0", 3},
     blueLabel("Label2(5)", "olunca dur.", {3240, 5280, 2055, 375}),
@@ -139,6 +154,19 @@ constexpr ControlSpec kCommon[] = {
     button("Command1", "&Oku", {4800, 5640, 1095, 495}, kDefaultButton),
     button("Command3", "&Ayarlar", {6000, 5640, 1095, 495}),
     button("Command2", "Çı&kış", {7200, 5640, 1095, 495}),
+    // This run's numbers while it goes on, its summary once it has ended; and reading a
+    // capture again.
+    {"RunStatus",
+     "",
+     ControlKind::TextArea,
+     {360, 6720, 9615, 1095},
+     kSmall,
+     kWhite,
+     kBlack,
+     {},
+     0,
+     kBorder | kNoPrefix | kReadOnly | kVScrollBar},
+    button("ReplayButton", "Ka&yıttan Oku", {10080, 6720, 1695, 495}),
     // Working storage of the reading run, never shown.
     {"Text6", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},
     {"Text7", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},
@@ -181,7 +209,8 @@ constexpr ControlSpec kCommon[] = {
     frame("Frame3", "Çift Çıkış Tepsisi", {3240, 1080, 1455, 1335}),
     option("Option2(3)", "Frame3", "Yok", 120, 360, 1215),
     option("Option2(2)", "Frame3", "Var", 120, 720, 1215),
-    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1455, 1335}),
+    // A little wider than its neighbours, so that its caption in Arial bold is never cut.
+    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1515, 1335}),
     option("Option2(5)", "Frame5", "Hayır", 120, 360, 1215),
     option("Option2(4)", "Frame5", "Evet", 120, 720, 1215),
     frame("Frame6", "Çift Yüzlü Kağıt", {6360, 1080, 1455, 1335}),

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ using ReaderLinkFactory = std::function<std::unique_ptr<ReaderLink>(Program&, Op
 inline constexpr int kKeyEnter = 0x0D;
 inline constexpr int kKeyEscape = 0x1B;
 inline constexpr int kKey4 = 0x34; // the digit key 4 of the main keyboard
+inline constexpr int kKeyTab = 0x09;
 
 struct KeyModifiers {
     bool shift = false;
@@ -115,6 +117,12 @@ public:
     // Read takes its sheets from this capture instead of the reader (each Read from its
     // first sheet), and the title says so.
     void setReplay(const std::filesystem::path& capture);
+    // "Kayıttan Oku": a capture chosen, then Read on its sheets once (the layout and the
+    // data file as for Read).
+    void replayFromWindow();
+    // Tab and Shift+Tab while the settings panel is open: the next or previous control
+    // of the panel that takes the focus, round and round; empty when the panel is shut.
+    std::string nextPanelStop(std::string_view focused, bool backwards) const;
 
     // ---- State ----
     enum class State { Idle, Running, Settings };
@@ -148,6 +156,12 @@ private:
     void previewLayout();
     void replayCommand();
     void showTitle();
+    // This run's status line while it goes on, its summary once ended (with the replay's
+    // banner); the count of sheets already in the data file; the file the shown record
+    // came from. Each in the interface language.
+    void showRunStatus();
+    void showFileCount();
+    void showRecordSource();
     void endProgram();
     // Runs a command, catching the end of the program at its boundary.
     void guarded(const std::function<void()>& command);
@@ -160,6 +174,9 @@ private:
     ReaderLinkFactory m_makeLink;
     std::unique_ptr<ReaderLink> m_link;
     std::filesystem::path m_replay;
+    std::filesystem::path m_replaying;  // the capture of the run going on
+    std::optional<int32_t> m_fileCount; // Label14's number
+    std::filesystem::path m_text14From, m_label8From;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<SettingsPanelModel> m_panel;
     std::unique_ptr<RunOperator> m_op;

@@ -2,6 +2,7 @@
 // the separator, density and extension rules, the length limits and OK.
 #include "app/settings_panel.h"
 #include "settings/settings_file.h"
+#include "window/contrast.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +104,7 @@ TEST_F(PanelTest, GroupsAtTheirPlaces)
     } places[] = {
         {"Frame4", 360, 240, 11535, 5775},   {"Frame15", 120, 240, 3015, 735},    {"Frame16", 3240, 240, 3015, 735},
         {"Frame21", 6360, 240, 3015, 735},   {"Frame1", 120, 1080, 1455, 1695},   {"Frame2", 1680, 1080, 1455, 1335},
-        {"Frame3", 3240, 1080, 1455, 1335},  {"Frame5", 4800, 1080, 1455, 1335},  {"Frame6", 6360, 1080, 1455, 1335},
+        {"Frame3", 3240, 1080, 1455, 1335},  {"Frame5", 4800, 1080, 1515, 1335},  {"Frame6", 6360, 1080, 1455, 1335},
         {"Frame10", 7920, 1080, 1455, 1335}, {"Frame17", 10920, 360, 1455, 1335}, {"Frame18", 10920, 360, 1455, 1335},
         {"Frame19", 10920, 480, 1455, 1335}, {"Frame20", 10920, 480, 1455, 1335}, {"Frame7", 2280, 2520, 2655, 1335},
         {"Frame8", 5040, 2520, 2775, 1335},  {"Frame12", 7920, 2520, 1455, 1335}, {"Command4", 240, 3360, 1095, 495},
@@ -194,8 +195,18 @@ TEST_F(PanelTest, CaptionsOfBoxesTurnedOffAreGreyedAndTheLockedSeparatorReads)
     for (const char* caption : {"Label7", "Check9"}) {
         SCOPED_TRACE(caption);
         const QPalette p = child(caption)->palette();
-        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::WindowText),
-                  child("Text10")->palette().color(QPalette::Disabled, QPalette::Text));
+        // Greyed, yet at 3:1 or more against the panel, as the locked box's text is
+        // against its own background.
+        const auto rgb = [](const QColor& c) {
+            return Rgb{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+        };
+        const QColor greyText = p.color(QPalette::Disabled, QPalette::WindowText);
+        EXPECT_NE(greyText, QColor(Qt::black));
+        EXPECT_GE(contrastRatio(rgb(greyText), {0, 192, 192}), kDisabledContrast);
+        const QPalette box = child("Text10")->palette();
+        EXPECT_GE(contrastRatio(rgb(box.color(QPalette::Disabled, QPalette::Text)),
+                                rgb(box.color(QPalette::Disabled, QPalette::Base))),
+                  kDisabledContrast);
         EXPECT_EQ(p.color(QPalette::Active, QPalette::WindowText), QColor(Qt::black));
     }
     child<QCheckBox>("Check1")->click();

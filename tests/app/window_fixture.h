@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,7 @@ protected:
         if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
         return {};
     }
     std::vector<std::string> settingsLines() const { return fileLines(folder() / "sekonic.ini"); }

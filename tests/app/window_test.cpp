@@ -37,7 +37,7 @@ TEST_F(WindowTest, StartUpNarrowsTheWindowAndHidesTheRightHandStrip)
 {
     MainWindow& w = open();
     EXPECT_EQ(w.width(), px(11880));
-    EXPECT_EQ(w.height(), px(6810));
+    EXPECT_EQ(w.height(), px(7920));
     for (const char* outside : {"Frame23", "Command14"})
         EXPECT_GE(child(outside)->geometry().left(), w.width()) << outside;
     EXPECT_EQ(w.windowTitle(), q("Tarvel Okuma Programı Sürüm 4.95D"));

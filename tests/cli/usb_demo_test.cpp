@@ -145,6 +145,15 @@ TEST_F(UsbDemo, TheDeckIsReadIntoTheDataAndErrorFiles)
                                               .append("ABCDE")
                                               .append("ABCDE")
                                               .append("ABCDE"));
+    // The summary on standard error names the two sheets without a record by their
+    // places in the run, and leaves out the empty hopper, through which no sheet went.
+    const std::string e = err();
+    for (const char* line : {"Okuma bitti: tepside kağıt kalmadı. (Tepsi Boş)\n",
+                             "Beslenen kağıt: 24, kaydedilen: 18, hatalı: 4, kaydı olmayan: 2\n",
+                             "Yeniden okutulacak kağıtlar:\n  14. kağıt: Çift kağıt geçti - okuyucu geçti\n"
+                             "  17. kağıt: Ana gövde : Kapak açık - \"Evet\" ile devam edildi\n"})
+        EXPECT_NE(e.find(line), std::string::npos) << line << "\nin\n" << e;
+    EXPECT_EQ(e.find("25. kağıt"), std::string::npos);
     // The double-fed and the cover-open sheets are passed over: no record, no count.
     for (const auto& r : data) {
         EXPECT_EQ(r.find(tarvel::utf8ToCp1254("MERVE")), std::string::npos);
@@ -194,6 +203,15 @@ TEST_F(UsbDemo, EnglishWithoutASecondTray)
     EXPECT_NE(e.find("Main body: Cover open\nContinue?"), std::string::npos) << e;
     EXPECT_NE(e.find("Sheet empty\nContinue?"), std::string::npos) << e;
     EXPECT_NE(e.find("Okuma çizgisi sayısı yanlış  48 -  50"), std::string::npos) << e;
+    // The summary follows the language: both asked statuses answered Yes.
+    EXPECT_NE(e.find("Reading ended: the hopper is empty. (Sheet empty)\n"
+                     "Sheets fed: 24, recorded: 21, bad: 1, without a record: 2\n"),
+              std::string::npos)
+        << e;
+    EXPECT_NE(e.find("  sheet 14: Double feed error - went on after \"Yes\"\n"
+                     "  sheet 17: Main body: Cover open - went on after \"Yes\"\n"),
+              std::string::npos)
+        << e;
     const auto log = lines(folder / "calls.log");
     // Without a second tray the marking checks do not run: only the crumpled sheet is
     // faulty, and the faulty-sheet path ejects it to tray 2 whatever the setting.

@@ -203,38 +203,52 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
         std::vector<Answer> answers;
         std::vector<std::string> questions; // UTF-8
         std::string data;
+        // This run's tally: how it ended, and the sheets to feed again by place with the
+        // status that passed them over (UTF-8).
+        RunEndWay end;
+        std::vector<std::pair<int32_t, std::string>> feedAgain;
     } cases[] = {
         {"jam, go on",
          false,
          "sheet\nstatus 1\n" + kSheet1,
          {Answer::Yes, Answer::No},
          {"Kağıt sıkıştı\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
-         "B E38A\r\n"},
+         "B E38A\r\n",
+         RunEndWay::EmptyHopper,
+         {{1, "Kağıt sıkıştı"}}},
         {"cover open, stop",
          false,
          kSheet1 + "sheet\nstatus D\n" + kSheet2,
          {Answer::No},
          {"Kapak açık\rDevam edilecek mi?"},
-         "B E38A\r\n"},
+         "B E38A\r\n",
+         RunEndWay::ReaderStatus,
+         {{2, "Kapak açık"}}},
         {"double feed passed over with a second tray",
          false,
          "sheet\nstatus 6\n" + kSheet2,
          {Answer::No},
          {"Tepsi boş\rDevam edilecek mi?"},
-         "DA 00 \r\n"},
+         "DA 00 \r\n",
+         RunEndWay::EmptyHopper,
+         {{1, "Çift kağıt geçti"}}},
         {"duplex machine, single-sided sheets",
          true,
          kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
          {Answer::Yes, Answer::No},
          // Neither character has a message: what came is shown above the question.
          {"Okuyucudan gelen: 00\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
-         "B E38A\r\n"},
+         "B E38A\r\n",
+         RunEndWay::EmptyHopper,
+         {{2, "Okuyucudan gelen: 00"}}},
         {"duplex, both faces",
          true,
          kSheet1 + "status 41\n",
          {Answer::No},
          {"Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası \rDevam edilecek mi?"},
-         ""},
+         "",
+         RunEndWay::ReaderStatus,
+         {{1, "Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası "}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +265,10 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
         for (const auto& q : c.questions) want.push_back(utf8ToCp1254(q));
         EXPECT_EQ(op.questions(), want);
         EXPECT_EQ(data(), c.data);
+        EXPECT_EQ(p.state.tally.end, c.end);
+        std::vector<std::pair<int32_t, std::string>> feedAgain;
+        for (const auto& f : p.state.tally.feedAgain) feedAgain.emplace_back(f.place, cp1254ToUtf8(f.status));
+        EXPECT_EQ(feedAgain, c.feedAgain);
     }
 }
 

@@ -41,6 +41,11 @@ enum UsbStatusAnswer : int {
     kEndRun = 2,        // the run ends; the run's files are closed
 };
 
+// Whether USB_Hata asks the operator about a code (otherwise it answers by itself), and
+// whether the code means no sheet was fed (the hopper is empty).
+bool usbStatusAsks(int32_t code, const Settings& settings);
+bool usbStatusFeedsNothing(int32_t code);
+
 // closeRunFiles closes the run's data file, error file and any input file still open;
 // called before answering 2. Answer 1 sets the reader up again (USB_Hazirla) except
 // after code 1, whose cause is unknown. The set-up may end the program (ProgramEnd).
