@@ -3,9 +3,9 @@
 #include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
-#include "common/os_file.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
+#include "platform/os_file.h"
 #include "settings/settings_rules.h"
 
 #include <array>
