@@ -499,6 +499,7 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
                                                const SetAsideTail& setAside)
 {
     close();
+    m_keptAs.clear();
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
     const bool exists = std::filesystem::exists(status);
@@ -524,8 +525,10 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
     if (exists && fresh) {
         // Another run's capture (Replace, other reading facts, or not a capture at all)
         // is kept under a name of its own.
-        std::filesystem::rename(path, nextFreeName(path), ec);
+        const std::filesystem::path kept = nextFreeName(path);
+        std::filesystem::rename(path, kept, ec);
         if (ec) return ec.message();
+        m_keptAs = kept;
     }
     const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_EXCL : 0);
     m_fd = openName(path, flags, 0666);

@@ -166,10 +166,13 @@ public:
     std::optional<std::string> write(const CaptureSheet& sheet);
     bool isOpen() const { return m_fd >= 0; }
     void close();
+    // Where the last open() kept the file it found in its place (empty: none kept).
+    const std::filesystem::path& keptAs() const { return m_keptAs; }
 
 private:
     std::optional<std::string> writeRecord(const std::string& record);
     int m_fd = -1;
+    std::filesystem::path m_keptAs;
     std::unique_ptr<CaptureDeflater> m_deflater;
     std::string m_raw, m_record; // kept from sheet to sheet
 };
