@@ -186,6 +186,7 @@ inline void replaceKeepsTheOldFileAndTheCaptionsSayWhichFile(WindowDriver& w, Sc
     EXPECT_NE(w.text("RunStatus").find("Eski dosyalar saklandı:\n  EXAM.dat -> EXAM.dat.1"), std::string::npos)
         << w.text("RunStatus");
     EXPECT_EQ(w.text("Label14"), "Dosyada: 2");
+    EXPECT_EQ(w.text("CountsNote"), "Kağıt Sayısı: veri dosyasındaki kayıtlar.");
     EXPECT_EQ(w.text("RecordSource"), "Son kayıt: EXAM.dat");
 
     dialogs.chooseFile(folder / "NEW.dat");
