@@ -5,8 +5,8 @@
 // fixed value and a counter); clean sheets, so no question is asked but the last. Runs
 // with the capture beside the data file and without it, for the capture's cost per
 // sheet in time and bytes.
+#include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
-#include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 #include "support/scripted_operator.h"
 

@@ -16,10 +16,10 @@
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "levels/levels_command.h"
-#include "run/program_folder.h"
+#include "platform/program_folder.h"
+#include "readers/replay_link.h"
+#include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
-#include "run/replay_link.h"
-#include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 
 #ifdef _WIN32

@@ -3,8 +3,8 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
+#include "layout/field_facts.h"
 #include "link/usb/usb_setup.h"
-#include "run/fixed_values.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // short reply going to every later field), so that a field decoded from here reads as
 // a replay of the capture reads it.
 #include "decode/mark_forms.h"
-#include "run/capture_file.h"
-#include "run/layout.h"
+#include "layout/layout.h"
+#include "readers/capture_file.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 // The fields a reading decodes from the marks of a captured sheet, decoded by the
 // program's own decoders at any threshold, and the positions each of them looks at.
 #include "decode/decoders.h"
+#include "layout/layout.h"
 #include "levels/captured_marks.h"
-#include "run/layout.h"
 
 #include <array>
 #include <cstdint>

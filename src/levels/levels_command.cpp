@@ -2,16 +2,16 @@
 
 #include "common/cp1254.h"
 #include "common/numbers.h"
-#include "common/os_file.h"
 #include "common/text1254.h"
 #include "common/textutil.h"
+#include "cycles/decode_context.h"
+#include "layout/layout_files.h"
+#include "layout/layout_loader.h"
 #include "levels/levels_output.h"
 #include "levels/levels_report.h"
-#include "run/capture_link.h"
-#include "run/decode_context.h"
-#include "run/layout_files.h"
-#include "run/layout_loader.h"
-#include "run/replay_link.h"
+#include "platform/os_file.h"
+#include "readers/capture_link.h"
+#include "readers/replay_link.h"
 
 namespace tarvel {
 

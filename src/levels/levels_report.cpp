@@ -2,7 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/textutil.h"
-#include "run/fixed_values.h"
+#include "layout/field_facts.h"
 
 #include <algorithm>
 #include <cmath>

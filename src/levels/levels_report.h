@@ -4,10 +4,10 @@
 // moved along the batch, and what another threshold would change. Built in one pass
 // over the capture, a sheet at a time: what it keeps does not grow with the batch.
 #include "decode/decoders.h"
+#include "layout/layout.h"
 #include "levels/captured_marks.h"
 #include "levels/field_reading.h"
-#include "run/capture_file.h"
-#include "run/layout.h"
+#include "readers/capture_file.h"
 
 #include <array>
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include "common/program_end.h"
 #include "common/textutil.h"
 #include "edition.h"
+#include "layout/field_facts.h"
+#include "link/serial/serial_commands.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
 
@@ -127,39 +129,16 @@ ReadBack readBack(Program& p, const OsFile& file)
     };
 
     std::vector<char> buf(size_t{1} << 20);
-    std::string carry;
-    char lastByte = '\n';
-    bool afterCr = false; // the previous block ended with CR: a leading LF belongs to it
+    PieceLineReader lines;
     for (uint64_t at = 0;;) {
         const auto read = file.readAt(at, buf.data(), buf.size());
         const size_t got = std::holds_alternative<size_t>(read) ? std::get<size_t>(read) : 0;
         if (got == 0) break;
         at += got;
-        lastByte = buf[got - 1];
-        const char* b = buf.data();
-        const char* end = b + got;
-        const char* s = b;
-        if (afterCr && *s == '\n') ++s;
-        afterCr = false;
-        for (const char* c = s; c < end; ++c) {
-            if (*c != '\r' && *c != '\n') continue;
-            if (carry.empty()) {
-                handle(std::string_view(s, static_cast<size_t>(c - s)));
-            } else {
-                carry.append(s, c);
-                handle(carry);
-                carry.clear();
-            }
-            if (*c == '\r') {
-                if (c + 1 < end && c[1] == '\n') ++c;
-                else if (c + 1 == end) afterCr = true;
-            }
-            s = c + 1;
-        }
-        carry.append(s, end);
+        lines.feed(std::string_view(buf.data(), got), handle);
     }
-    if (!carry.empty()) handle(carry);
-    rb.lastCut = lastByte != '\r' && lastByte != '\n';
+    rb.lastCut = lines.insideLine();
+    lines.finish(handle);
     return rb;
 }
 
@@ -219,13 +198,6 @@ void keepAside(Program& p, Operator& op, OutputFiles& files)
 bool knownValueHas(const Program& p, std::string_view value) { return p.tables.KayitliDegerler.contains(upper(value)); }
 
 void knownValueAdd(Program& p, std::string_view value) { p.tables.KayitliDegerler.insert(upper(value)); }
-
-size_t recordWidth(const Layout& layout, int field)
-{
-    const double w = roundHalfEven(leadingNumber(layout.KayitUzunlugu[field]));
-    if (!(w > 0)) return 0;
-    return w > 1e9 ? size_t{1000000000} : static_cast<size_t>(w);
-}
 
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
@@ -345,7 +317,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
     if (p.settings.isSekonic()) {
         // The sheet goes to the reject tray even when its record could not be written.
         if (p.settings.isUsb()) link.OMR_EjectSheet(2);
-        else if (p.settings.SR410 != 1) link.Port_Yaz("\x13R05");
+        else if (p.settings.SR410 != 1) link.Port_Yaz(std::string(serial_command::kReject));
         if (written && p.settings.HatadaDur == 1 && !p.state.HataliPencereler.empty())
             op.message(p.state.HataliPencereler + " nolu pencere(ler)de hata var!");
     }
@@ -359,12 +331,6 @@ void markUndecodedSheet(Program& p)
     p.state.HataliPencereler.clear();
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
         if (kindLetter(p.layout, i) != 'Q') p.tables.AlanDegeri.set(i, undecodedValue(p.layout, i));
-}
-
-std::string undecodedValue(const Layout& layout, int field)
-{
-    const std::string& mark = layout.HataIsareti;
-    return std::string(recordWidth(layout, field), mark.empty() ? '*' : mark[0]);
 }
 
 } // namespace tarvel

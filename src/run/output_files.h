@@ -3,9 +3,9 @@
 // existing data file and the append question), the record formats, and writing good
 // and bad records.
 #include "common/operator.h"
+#include "output/record_file.h"
 #include "run/program.h"
 #include "run/reader_link.h"
-#include "run/record_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -37,9 +37,6 @@ struct OutputFiles {
 bool knownValueHas(const Program& p, std::string_view value);
 void knownValueAdd(Program& p, std::string_view value);
 
-// KayitUzunlugu as a character count (its leading number; 0 when none or negative).
-size_t recordWidth(const Layout& layout, int field);
-
 enum class OpenResult {
     Opened,
     Refused, // the data or error file is not a regular file or another run holds it:
@@ -69,7 +66,5 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
 // becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values,
 // and no faulty window of the previous sheet is named for it.
 void markUndecodedSheet(Program& p);
-// The value of one such field: HataIsareti repeated to the field's KayitUzunlugu.
-std::string undecodedValue(const Layout& layout, int field);
 
 } // namespace tarvel

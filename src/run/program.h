@@ -3,7 +3,7 @@
 // run state. One object owns them; the window and the terminal front end each hold
 // one, and the run's routines take it by reference.
 #include "common/per_field.h"
-#include "run/layout.h"
+#include "layout/layout.h"
 #include "run/run_tally.h"
 #include "settings/settings.h"
 

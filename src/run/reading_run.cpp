@@ -6,10 +6,10 @@
 #include "common/program_end.h"
 #include "common/scope_exit.h"
 #include "common/textutil.h"
+#include "layout/layout_files.h"
+#include "layout/layout_loader.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
-#include "run/layout_files.h"
-#include "run/layout_loader.h"
 #include "run/output_files.h"
 #include "run/validation.h"
 

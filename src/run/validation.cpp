@@ -3,8 +3,8 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
+#include "layout/layout_loader.h"
 #include "run/fixed_values.h"
-#include "run/layout_loader.h"
 #include "run/output_files.h"
 
 #include <optional>
@@ -34,12 +34,9 @@ int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 // An empty mark is never found, so a layout without one marks nothing.
 bool holds(const std::string& v, const std::string& mark) { return !mark.empty() && v.find(mark) != std::string::npos; }
 
-int numberOf(const std::string& text)
-{
-    const double w = roundHalfEven(leadingNumber(text));
-    if (!(w > 0)) return 0;
-    return w > 1e6 ? 1000000 : static_cast<int>(w);
-}
+// A typed value's width: far beyond any field, the cap only keeps an odd layout from
+// asking for a text of absurd size.
+int numberOf(const std::string& text) { return static_cast<int>(cappedCount(leadingNumber(text), 1000000)); }
 
 // The width of a typed correction: a field with labels ("~" in Harf) takes its longest
 // label, any other field its own width.

@@ -3,8 +3,8 @@
 #include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
-#include "common/os_file.h"
 #include "common/textutil.h"
+#include "platform/os_file.h"
 #include "settings/settings_rules.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 // The screenshot options save pictures (PNG) of the window, of the window with the
 // settings panel open and of the about box, and leave without saving the settings.
 #include "edition.h"
-#include "run/program_folder.h"
+#include "platform/program_folder.h"
 #include "win32/dpi.h"
 #include "win32/main_window.h"
 #include "win32/text.h"

@@ -3,7 +3,7 @@
 // that the sheets come from the capture.
 #include "window_fixture.h"
 
-#include "run/capture_file.h"
+#include "readers/capture_file.h"
 
 #include <QFileDialog>
 

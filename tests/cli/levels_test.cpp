@@ -2,8 +2,8 @@
 // change must be what two replays of the capture, one at the layout's threshold and one
 // at the other, write differently; and the refusals with exit status 2.
 #include "cli/run_tarvel.h"
-#include "link/serial_sim_harness.h"
 #include "support/files.h"
+#include "support/serial_sim_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // another layout, and must give byte for byte what reading the sheets with that layout
 // gives. Also the refusals, a damaged capture and the capture's own file rules.
 #include "cli/run_tarvel.h"
-#include "link/serial_sim_harness.h"
+#include "readers/capture_file.h"
 #include "support/files.h"
+#include "support/serial_sim_harness.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +57,18 @@ std::string deckOf(int sheets, bool backAndBarcode = false, int faulty = -1)
     return d;
 }
 
-// Offsets of the capture's records: after the magic, each record is its 13-byte head
-// (stored length first, little-endian) and its body.
+// Offsets of the capture's whole records, the head's first, as the capture's reader
+// finds them.
 std::vector<size_t> recordOffsets(const std::string& cap)
 {
-    std::vector<size_t> at;
-    size_t pos = std::string("TARVEL-CAPTURE 1\n").size();
-    while (pos + 13 <= cap.size()) {
-        at.push_back(pos);
-        uint32_t n = 0;
-        for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(cap[pos + i])) << (8 * i);
-        pos += 13 + n;
-    }
+    tarvel::CaptureReader reader;
+    std::string why;
+    if (!reader.openBytes(cap, why)) return {};
+    std::vector<size_t> at{tarvel::captureMagic().size()};
+    do {
+        at.push_back(reader.wholeLength());
+    } while (reader.skip() == tarvel::CaptureReader::Next::Sheet);
+    at.pop_back(); // the end of the last record
     return at;
 }
 

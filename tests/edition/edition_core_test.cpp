@@ -5,11 +5,11 @@
 #include "common/text1254.h"
 #include "core_support.h"
 #include "edition.h"
+#include "layout/layout_loader.h"
 #include "link/usb/usb_status.h"
 #include "run/display_text.h"
-#include "run/layout_loader.h"
 #include "support/temp_folder.h"
-#include "usb_sim.h"
+#include "support/usb_sim.h"
 
 #include <gtest/gtest.h>
 

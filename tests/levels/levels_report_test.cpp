@@ -2,11 +2,11 @@
 // threshold, the doubtful marks by sheet and field, the serial form's absent positions,
 // the drift, and the what-if's shortcut against decoding every field again.
 #include "common/cp1254.h"
+#include "layout/layout_loader.h"
 #include "levels/field_reading.h"
 #include "levels/levels_command.h"
 #include "levels/levels_output.h"
 #include "levels/levels_report.h"
-#include "run/layout_loader.h"
 #include "support/capture_maker.h"
 #include "support/files.h"
 #include "support/scripted_operator.h"

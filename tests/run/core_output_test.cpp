@@ -2,8 +2,8 @@
 // question, record formats, the blank rule, write failures.
 #include "core_support.h"
 
-#include "common/os_file.h"
 #include "common/program_end.h"
+#include "platform/os_file.h"
 #include "run/output_files.h"
 
 #include <csignal>

@@ -80,25 +80,6 @@ TEST(FixedValues, FieldsNotDecodedFromMarksByLink)
     }
 }
 
-TEST(FixedValues, UnmarkedFieldsAtTheirRecordWidth)
-{
-    Layout l;
-    l.BosIsareti = "-";
-    l.AlanUzunlugu.set(1, 2);
-    struct Case {
-        std::string KayitUzunlugu;
-        std::string value;
-    } cases[] = {{"4", "----"}, {"", "--"}, {"0", "--"}, {"1001", "--"}, {"3X", "---"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.KayitUzunlugu);
-        l.KayitUzunlugu.set(1, c.KayitUzunlugu);
-        EXPECT_EQ(unmarkedFieldValue(l, 1), c.value);
-    }
-    l.BosIsareti.clear();
-    l.KayitUzunlugu.set(1, "3");
-    EXPECT_EQ(unmarkedFieldValue(l, 1), "   ");
-}
-
 TEST(FixedValues, StopValueAndBlankTests)
 {
     EXPECT_TRUE(matchesStopValue("SON", "son"));

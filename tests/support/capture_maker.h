@@ -2,7 +2,7 @@
 // Captures made directly, sheet by sheet, for the tests and benchmarks of what reads
 // them: USB sheets from grids written as in a deck (a base-36 digit per column, "."
 // for 0), serial sheets from the replies a reader sends.
-#include "run/capture_file.h"
+#include "readers/capture_file.h"
 
 #include <algorithm>
 #include <filesystem>

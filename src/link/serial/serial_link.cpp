@@ -14,8 +14,6 @@ constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Almıyor. Devam Edile
 constexpr const char* kNoktaHatasi = "Bağlantı Noktası Hatası"_cp;
 constexpr const char* kNoktayiKontrol = "Bağlantı noktasını kontrol edin"_cp;
 
-std::string cmd(char c, const char* rest) { return std::string(1, c) + rest; }
-
 } // namespace
 
 int serialPortNumber(const Settings& settings)
@@ -71,7 +69,7 @@ bool SerialLink::Reset()
         m_port.close();
         return false;
     }
-    m_port.write(std::string{ctl::CAN, ctl::CR});
+    m_port.write(std::string(serial_command::kReset) + ctl::CR);
 
     // The reader answers one byte. One that stays silent past the limit counts as a
     // reader that does not answer.
@@ -93,19 +91,19 @@ bool SerialLink::Reset()
         return false;
     }
 
+    namespace cmd = serial_command;
     if (m_settings.Barkod == 1) {
-        Port_Yaz(cmd(ctl::DC3, "BA01"));
-        Port_Yaz(cmd(ctl::DC3, "BA10999000"));
+        Port_Yaz(std::string(cmd::kBarcodeOn));
+        Port_Yaz(std::string(cmd::kBarcodeArea));
     }
-    const std::string slashStar{ctl::STX, '/', ctl::CR, '*'};
-    if (!Port_Yaz(cmd(ctl::DLE, "S"))) return false;
-    if (!Port_Yaz(slashStar)) return false;
-    if (!Port_Yaz(cmd(ctl::DLE, "Q"))) return false;
-    if (!Port_Yaz(cmd(ctl::DC3, "M1") + m_settings.BeklemeSuresi)) return false;
+    if (!Port_Yaz(std::string(cmd::kFrontStart))) return false;
+    if (!Port_Yaz(std::string(cmd::kEveryWindow))) return false;
+    if (!Port_Yaz(std::string(cmd::kFrontEnd))) return false;
+    if (!Port_Yaz(std::string(cmd::kWaitTime) + m_settings.BeklemeSuresi)) return false;
     if (!m_settings.CiftYuzlu) return true;
-    if (!Port_Yaz(std::string("/") + ctl::DLE + "S")) return false;
-    if (!Port_Yaz(slashStar)) return false;
-    return Port_Yaz(std::string("/") + ctl::DLE + "Q");
+    if (!Port_Yaz(std::string(cmd::kBackStart))) return false;
+    if (!Port_Yaz(std::string(cmd::kEveryWindow))) return false;
+    return Port_Yaz(std::string(cmd::kBackEnd));
 }
 
 bool SerialLink::Port_Kontrol()
@@ -124,7 +122,7 @@ std::string windowText(const std::string& Win, const std::string& Sekili)
 void SerialLink::Window(std::string Win, const std::string& Sekili)
 {
     Win = windowText(Win, Sekili);
-    std::string head{ctl::DLE, 'W'};
+    std::string head(serial_command::kWindowHead);
     if (!Win.empty() && Win[0] == '/') {
         head = "/" + head;
         Win.erase(0, 1);

@@ -5,7 +5,7 @@
 
 #include "link/usb/omrapi_calls.h"
 
-#include "link/usb/shared_library.h"
+#include "platform/shared_library.h"
 
 #ifdef _WIN32
 #include <windows.h>

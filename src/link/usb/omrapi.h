@@ -6,6 +6,8 @@
 //
 // Every call is virtual so that a run can keep what the reader delivered (a capture)
 // or read a capture again with the captured sheets standing for the reader.
+#include "link/usb/omrapi_sizes.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,9 +17,9 @@ namespace tarvel {
 
 // The three-word block handed to OMR_GetMarks with the mark buffer.
 struct IsaretBilgisiBlock {
-    int32_t reserved = 0; // set to 0 before every feed
-    int32_t lines = 0;    // lines wanted; replaced by the lines the reader found
-    int32_t columns = 48; // columns per line
+    int32_t reserved = 0;          // set to 0 before every feed
+    int32_t lines = 0;             // lines wanted; replaced by the lines the reader found
+    int32_t columns = kOmrColumns; // columns per line
 };
 
 class OmrApi {

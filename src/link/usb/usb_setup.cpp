@@ -82,7 +82,7 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
             api.OMR_OpenDeviceUSB();
         }
         api.OMR_SetReadingMethod(3, 0);
-        if (api.OMR_SetNumberOfColumnsToRead(48) == 1) break;
+        if (api.OMR_SetNumberOfColumnsToRead(kOmrColumns) == 1) break;
         if (op.question(columnsFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
             throw ProgramEnd{"USB reader column count not set; the operator chose not to go on"};
     }

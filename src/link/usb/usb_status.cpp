@@ -124,8 +124,6 @@ constexpr std::array<UsbStatusEntry, kUsbStatusCount> kTable{{
 }};
 static_assert(kTable.size() == 87, "the reader's status table has 87 codes");
 
-constexpr std::string_view kEmptyHopper = "40110000";
-
 // The older edition's own Turkish texts for six codes.
 struct OlderText {
     std::string_view code;
@@ -178,7 +176,7 @@ bool usbStatusAsks(int32_t code, const Settings& settings)
     const UsbStatusEntry* entry = findUsbStatus(code);
     const bool minor = entry && entry->minor;
     const bool singleSided = entry && entry->singleSided;
-    if (hexText(code) == kEmptyHopper) return true;
+    if (code == kEmptyHopperStatus) return true;
     if (settings.CiftCikisTepsisi == 1) return !minor || settings.HatadaDur == 1;
     if (settings.CiftYuzluKagit == 1) return true;
     return !singleSided;
@@ -186,8 +184,7 @@ bool usbStatusAsks(int32_t code, const Settings& settings)
 
 bool usbStatusFeedsNothing(int32_t code)
 {
-    const std::string hex = hexText(code);
-    return hex == kEmptyHopper || hex == "30080000"; // the hopper, the main body: no sheet
+    return code == kEmptyHopperStatus || hexText(code) == "30080000"; // the hopper, the main body: no sheet
 }
 
 int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi,

@@ -21,6 +21,9 @@ struct UsbStatusEntry {
     bool singleSided;         // ignored for single-sided sheets without a second tray
 };
 
+// The status of a reader whose hopper is empty (after the last sheet).
+inline constexpr int32_t kEmptyHopperStatus = 0x40110000;
+
 inline constexpr size_t kUsbStatusCount = 87;
 std::span<const UsbStatusEntry> usbStatusTable();
 

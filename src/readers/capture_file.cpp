@@ -1,0 +1,569 @@
+#include "readers/capture_file.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+// Binary mode keeps the records as written; handles are not inherited by child
+// processes anyway, there are no links to refuse and no file-size limit to meet.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC O_BINARY
+#endif
+#define O_NOFOLLOW 0
+#else
+#include <sys/resource.h>
+#endif
+
+namespace tarvel {
+
+namespace {
+
+// Files by their own names (wide characters on Windows), cut the same way on both
+// systems.
+int openName(const std::filesystem::path& name, int flags, int mode = 0)
+{
+#ifdef _WIN32
+    return ::_wopen(name.c_str(), flags, mode);
+#else
+    return ::open(name.c_str(), flags, mode);
+#endif
+}
+
+std::FILE* openForReading(const std::filesystem::path& name)
+{
+#ifdef _WIN32
+    return ::_wfopen(name.c_str(), L"rb");
+#else
+    return std::fopen(name.c_str(), "rb");
+#endif
+}
+
+int cutFile(int fd, uint64_t length)
+{
+#ifdef _WIN32
+    return ::_chsize_s(fd, static_cast<long long>(length)) == 0 ? 0 : -1;
+#else
+    return ::ftruncate(fd, static_cast<off_t>(length));
+#endif
+}
+
+// A write past the process's file-size limit would end the process (SIGXFSZ).
+bool beyondFileSizeLimit([[maybe_unused]] uint64_t size, [[maybe_unused]] size_t adding)
+{
+#ifdef _WIN32
+    return false;
+#else
+    rlimit lim{};
+    return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
+           static_cast<rlim_t>(size) + adding > lim.rlim_cur;
+#endif
+}
+
+using namespace capture_format;
+// The version this program writes, and the oldest it still reads.
+constexpr uint8_t kHeadVersion = CaptureHead::kWrittenVersion;
+constexpr uint8_t kOldestVersion = 1;
+
+std::string errorText(int err) { return std::strerror(err); }
+
+void put32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+uint32_t get32(const char* p)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+}
+
+void putInt(std::string& out, int32_t v) { put32(out, static_cast<uint32_t>(v)); }
+
+void putText(std::string& out, std::string_view s)
+{
+    put32(out, static_cast<uint32_t>(s.size()));
+    out.append(s);
+}
+
+// Reads the fields of a body; any read past its end marks the body bad.
+class BodyReader {
+public:
+    explicit BodyReader(std::string_view b) : m_b(b) {}
+    uint8_t byte()
+    {
+        if (m_pos + 1 > m_b.size()) return fail(), 0;
+        return static_cast<uint8_t>(m_b[m_pos++]);
+    }
+    uint32_t u32()
+    {
+        if (m_pos + 4 > m_b.size()) return fail(), 0;
+        const uint32_t v = get32(m_b.data() + m_pos);
+        m_pos += 4;
+        return v;
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    std::string text()
+    {
+        const uint32_t n = u32();
+        if (!m_ok || n > m_b.size() - m_pos) return fail(), std::string();
+        std::string s(m_b.substr(m_pos, n));
+        m_pos += n;
+        return s;
+    }
+    // A count of items each at least `least` bytes long, checked against what is left.
+    uint32_t count(size_t least)
+    {
+        const uint32_t n = u32();
+        if (!m_ok || n > (m_b.size() - m_pos) / least) return fail(), 0;
+        return n;
+    }
+    bool ok() const { return m_ok; }
+    bool done() const { return m_ok && m_pos == m_b.size(); }
+
+private:
+    void fail() { m_ok = false; }
+    std::string_view m_b;
+    size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+uint32_t crcOf(std::string_view checkedHeader, std::string_view body)
+{
+    uLong c = crc32(0L, Z_NULL, 0);
+    c = crc32(c, reinterpret_cast<const Bytef*>(checkedHeader.data()), static_cast<uInt>(checkedHeader.size()));
+    c = crc32(c, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    return static_cast<uint32_t>(c);
+}
+
+} // namespace
+
+// One deflate stream kept for a writer's whole run: setting a compressor up costs far
+// more than compressing a sheet's mostly empty mark buffers.
+struct CaptureDeflater {
+    z_stream z{};
+    bool ok = false;
+    // The fastest level, a 4 kB window and a small hash table: a record is a few
+    // kilobytes of mostly zeros, which compress as well this way, and the tables are
+    // cleared again for every record.
+    CaptureDeflater() { ok = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 12, 2, Z_RLE) == Z_OK; }
+    ~CaptureDeflater()
+    {
+        if (ok) deflateEnd(&z);
+    }
+    CaptureDeflater(const CaptureDeflater&) = delete;
+    CaptureDeflater& operator=(const CaptureDeflater&) = delete;
+
+    // raw compressed into a zlib stream at the end of out; false when zlib fails.
+    bool deflateInto(std::string_view raw, std::string& out)
+    {
+        if (!ok || deflateReset(&z) != Z_OK) return false;
+        const size_t start = out.size();
+        out.resize(start + compressBound(static_cast<uLong>(raw.size())));
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+        z.avail_in = static_cast<uInt>(raw.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+        z.avail_out = static_cast<uInt>(out.size() - start);
+        const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+        out.resize(start + (done ? z.total_out : 0));
+        return done;
+    }
+};
+
+namespace {
+
+// The record of a body: its header, then the body deflated.
+void appendRecord(char kind, std::string_view raw, CaptureDeflater& deflater, std::string& out)
+{
+    const size_t at = out.size();
+    out.append(kRecordHeaderBytes, '\0');
+    deflater.deflateInto(raw, out);
+    const std::string_view body(out.data() + at + kRecordHeaderBytes, out.size() - at - kRecordHeaderBytes);
+    std::string header;
+    put32(header, static_cast<uint32_t>(body.size()));
+    put32(header, static_cast<uint32_t>(raw.size()));
+    header.push_back(kind);
+    put32(header, crcOf(header, body));
+    out.replace(at, kRecordHeaderBytes, header);
+}
+
+std::string record(char kind, const std::string& raw)
+{
+    CaptureDeflater deflater;
+    std::string out;
+    appendRecord(kind, raw, deflater, out);
+    return out;
+}
+
+std::optional<CaptureHead> decodeHead(std::string_view raw)
+{
+    BodyReader r(raw);
+    CaptureHead h;
+    h.version = r.byte();
+    if (h.version < kOldestVersion || h.version > kHeadVersion) return std::nullopt;
+    h.connection = r.i32();
+    h.nanhao = r.byte() != 0;
+    h.machineName = r.text();
+    h.deviceWord = r.i32();
+    const uint8_t flags = r.byte();
+    h.backUnit = flags & kBackUnitFlag;
+    h.doubleSidedSheet = flags & kDoubleSidedSheetFlag;
+    h.duplexMachine = flags & kDuplexMachineFlag;
+    h.sr410 = flags & kSr410Flag;
+    h.barcode = flags & kBarcodeFlag;
+    h.linesAsked = r.i32();
+    h.barcodeLength = r.i32();
+    const uint32_t n = r.count(kTextBytes);
+    for (uint32_t i = 0; i < n && r.ok(); ++i) h.windows.push_back(r.text());
+    if (!r.done() || h.connection < 0 || h.connection > 3) return std::nullopt;
+    return h;
+}
+
+std::optional<CaptureSheet> decodeSheet(std::string_view raw)
+{
+    BodyReader r(raw);
+    CaptureSheet s;
+    s.status = r.i32();
+    const uint32_t faces = r.count(kFaceBytes);
+    for (uint32_t i = 0; i < faces && r.ok(); ++i) {
+        CaptureFace f;
+        f.side = r.i32();
+        f.asked = r.i32();
+        f.reported = r.i32();
+        f.result = r.i32();
+        f.marks = r.text();
+        s.faces.push_back(std::move(f));
+    }
+    const uint32_t codes = r.count(kBarcodeBytes);
+    for (uint32_t i = 0; i < codes && r.ok(); ++i) {
+        CaptureBarcode b;
+        b.asked = r.i32();
+        b.result = r.i32();
+        b.bytes = r.text();
+        s.barcodes.push_back(std::move(b));
+    }
+    const uint32_t exchanges = r.count(kExchangeBytes);
+    for (uint32_t i = 0; i < exchanges && r.ok(); ++i) {
+        CaptureExchange e;
+        e.kind = static_cast<SerialExchange>(r.byte());
+        e.bytes = r.text();
+        s.exchanges.push_back(std::move(e));
+    }
+    if (!r.done()) return std::nullopt;
+    return s;
+}
+
+bool writeAll(int fd, const char* data, size_t n, int& err)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            err = w < 0 ? errno : EIO;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string_view captureMagic() { return kMagic; }
+
+std::string encodeCaptureHead(const CaptureHead& h)
+{
+    std::string raw;
+    raw.push_back(static_cast<char>(h.version));
+    putInt(raw, h.connection);
+    raw.push_back(h.nanhao ? 1 : 0);
+    putText(raw, h.machineName);
+    putInt(raw, h.deviceWord);
+    const int flags = (h.backUnit ? kBackUnitFlag : 0) | (h.doubleSidedSheet ? kDoubleSidedSheetFlag : 0) |
+                      (h.duplexMachine ? kDuplexMachineFlag : 0) | (h.sr410 ? kSr410Flag : 0) |
+                      (h.barcode ? kBarcodeFlag : 0);
+    raw.push_back(static_cast<char>(flags));
+    putInt(raw, h.linesAsked);
+    putInt(raw, h.barcodeLength);
+    put32(raw, static_cast<uint32_t>(h.windows.size()));
+    for (const std::string& w : h.windows) putText(raw, w);
+    return record(kHeadKind, raw);
+}
+
+namespace {
+
+void sheetBody(const CaptureSheet& s, std::string& raw)
+{
+    raw.clear();
+    size_t size = 16;
+    for (const CaptureFace& f : s.faces) size += kFaceBytes + f.marks.size();
+    raw.reserve(size);
+    putInt(raw, s.status);
+    put32(raw, static_cast<uint32_t>(s.faces.size()));
+    for (const CaptureFace& f : s.faces) {
+        putInt(raw, f.side);
+        putInt(raw, f.asked);
+        putInt(raw, f.reported);
+        putInt(raw, f.result);
+        putText(raw, f.marks);
+    }
+    put32(raw, static_cast<uint32_t>(s.barcodes.size()));
+    for (const CaptureBarcode& b : s.barcodes) {
+        putInt(raw, b.asked);
+        putInt(raw, b.result);
+        putText(raw, b.bytes);
+    }
+    put32(raw, static_cast<uint32_t>(s.exchanges.size()));
+    for (const CaptureExchange& e : s.exchanges) {
+        raw.push_back(static_cast<char>(e.kind));
+        putText(raw, e.bytes);
+    }
+}
+
+} // namespace
+
+std::string encodeCaptureSheet(const CaptureSheet& s)
+{
+    std::string raw;
+    sheetBody(s, raw);
+    return record(kSheetKind, raw);
+}
+
+CaptureReader::~CaptureReader()
+{
+    if (m_file) std::fclose(m_file);
+}
+
+bool CaptureReader::readBytes(char* out, size_t n)
+{
+    if (m_file) {
+        const size_t got = std::fread(out, 1, n, m_file);
+        m_read += got;
+        return got == n;
+    }
+    const size_t got = std::min(n, m_bytes.size() - m_pos);
+    std::memcpy(out, m_bytes.data() + m_pos, got);
+    m_pos += got;
+    m_read += got;
+    return got == n;
+}
+
+CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw, bool inflate)
+{
+    char header[kRecordHeaderBytes];
+    const uint64_t before = m_read;
+    if (!readBytes(header, kRecordHeaderBytes)) return m_read == before ? Raw::End : Raw::Damaged;
+    const uint32_t stored = get32(header);
+    const uint32_t rawLength = get32(header + kLengthBytes);
+    kind = header[2 * kLengthBytes];
+    // A length beyond the end of the file is a record cut short: nothing is allocated
+    // for it.
+    if (stored > kMaxBody || rawLength > kMaxBody || stored > m_size - m_read) return Raw::Damaged;
+    std::string body(stored, '\0');
+    if (!readBytes(body.data(), stored)) return Raw::Damaged;
+    if (crcOf(std::string_view(header, kCheckedHeaderBytes), body) != get32(header + kCheckedHeaderBytes))
+        return Raw::Damaged;
+    if (!inflate) return Raw::Record;
+    raw.assign(rawLength, '\0');
+    uLongf outLength = rawLength;
+    const int z = uncompress(reinterpret_cast<Bytef*>(raw.data()), &outLength,
+                             reinterpret_cast<const Bytef*>(body.data()), stored);
+    if (z != Z_OK || outLength != rawLength) return Raw::Damaged;
+    return Raw::Record;
+}
+
+bool CaptureReader::start(std::string& why)
+{
+    std::string magic(kMagic.size(), '\0');
+    char kind = 0;
+    std::string raw;
+    std::optional<CaptureHead> head;
+    if (readBytes(magic.data(), magic.size()) && magic == kMagic && readRecord(kind, raw) == Raw::Record &&
+        kind == kHeadKind)
+        head = decodeHead(raw);
+    if (!head) {
+        why = "not a capture";
+        return false;
+    }
+    m_head = std::move(*head);
+    m_whole = m_read;
+    return true;
+}
+
+bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = ec ? ec.message() : "not a regular file";
+        return false;
+    }
+    m_file = openForReading(path);
+    if (!m_file) {
+        why = errorText(errno);
+        return false;
+    }
+    struct stat st {};
+    m_size = ::fstat(::fileno(m_file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return start(why);
+}
+
+bool CaptureReader::openBytes(std::string bytes, std::string& why)
+{
+    m_bytes = std::move(bytes);
+    m_pos = 0;
+    m_size = m_bytes.size();
+    return start(why);
+}
+
+CaptureReader::Next CaptureReader::next(CaptureSheet& sheet)
+{
+    char kind = 0;
+    std::string raw;
+    switch (readRecord(kind, raw)) {
+    case Raw::End: return Next::End;
+    case Raw::Damaged: return Next::Damaged;
+    case Raw::Record: break;
+    }
+    if (kind != kSheetKind) return Next::Damaged;
+    std::optional<CaptureSheet> s = decodeSheet(raw);
+    if (!s) return Next::Damaged;
+    sheet = std::move(*s);
+    m_whole = m_read;
+    ++m_sheets;
+    return Next::Sheet;
+}
+
+CaptureReader::Next CaptureReader::nextSheet(CaptureSheet& sheet)
+{
+    for (;;) {
+        char kind = 0;
+        std::string raw;
+        switch (readRecord(kind, raw)) {
+        case Raw::End: return Next::End;
+        case Raw::Damaged: return Next::Damaged;
+        case Raw::Record: break;
+        }
+        if (kind == kHeadKind) return Next::Damaged;
+        if (kind == kSheetKind) {
+            std::optional<CaptureSheet> s = decodeSheet(raw);
+            if (!s) return Next::Damaged;
+            sheet = std::move(*s);
+            m_whole = m_read;
+            ++m_sheets;
+            return Next::Sheet;
+        }
+        m_whole = m_read;
+    }
+}
+
+CaptureReader::Next CaptureReader::skip()
+{
+    char kind = 0;
+    std::string raw;
+    switch (readRecord(kind, raw, false)) {
+    case Raw::End: return Next::End;
+    case Raw::Damaged: return Next::Damaged;
+    case Raw::Record: break;
+    }
+    if (kind != kSheetKind) return Next::Damaged;
+    m_whole = m_read;
+    ++m_sheets;
+    return Next::Sheet;
+}
+
+std::filesystem::path nextFreeName(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = path;
+        candidate += "." + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+CaptureWriter::CaptureWriter() = default;
+CaptureWriter::~CaptureWriter() { close(); }
+
+std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
+                                               const SetAsideTail& setAside)
+{
+    close();
+    m_keptAs.clear();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    const bool exists = std::filesystem::exists(status);
+    bool fresh = true;
+    // Only a regular file is continued; anything else in its place (a link, a device)
+    // is set aside like a foreign file.
+    if (exists && append && std::filesystem::is_regular_file(status)) {
+        CaptureReader reader;
+        std::string why;
+        if (reader.open(path, why) && reader.head() == head) {
+            CaptureReader::Next n;
+            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {
+            }
+            // A torn tail is set aside so that this run appends after whole records;
+            // without the means to, the file is kept aside whole and a new one begun.
+            const bool torn = n == CaptureReader::Next::Damaged;
+            if (torn && setAside) {
+                if (auto err = setAside(path, reader.wholeLength())) return err;
+            }
+            fresh = torn && !setAside;
+        }
+    }
+    if (exists && fresh) {
+        // Another run's capture (Replace, other reading facts, or not a capture at all)
+        // is kept under a name of its own.
+        const std::filesystem::path kept = nextFreeName(path);
+        std::filesystem::rename(path, kept, ec);
+        if (ec) return ec.message();
+        m_keptAs = kept;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_EXCL : 0);
+    m_fd = openName(path, flags, 0666);
+    if (m_fd < 0) return errorText(errno);
+    if (fresh) {
+        if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
+            close();
+            return err;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
+{
+    if (m_fd < 0) return errorText(EBADF);
+    struct stat st {};
+    const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (sized && beyondFileSizeLimit(static_cast<uint64_t>(st.st_size), bytes.size())) return errorText(EFBIG);
+    int err = 0;
+    if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
+    // Never leave part of a record behind.
+    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */
+    }
+    return errorText(err);
+}
+
+std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
+{
+    if (!m_deflater) m_deflater = std::make_unique<CaptureDeflater>();
+    sheetBody(sheet, m_raw);
+    m_record.clear();
+    appendRecord(kSheetKind, m_raw, *m_deflater, m_record);
+    return writeRecord(m_record);
+}
+
+void CaptureWriter::close()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace tarvel
