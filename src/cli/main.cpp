@@ -16,6 +16,7 @@
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "levels/levels_command.h"
+#include "platform/executable_folder.h"
 #include "platform/program_folder.h"
 #include "readers/replay_link.h"
 #include "readers/standard_reader_link.h"
@@ -112,18 +113,9 @@ std::optional<Options> parse(const std::vector<std::string>& argv)
 
 std::filesystem::path executableFolder(const char* argv0)
 {
+    const std::filesystem::path folder = tarvel::executableFolder();
+    if (!folder.empty()) return folder;
     std::error_code ec;
-#ifdef _WIN32
-    std::wstring self(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-    if (n > 0 && n < self.size()) {
-        self.resize(n);
-        return std::filesystem::path(self).parent_path();
-    }
-#else
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) return self.parent_path();
-#endif
     return std::filesystem::absolute(argv0, ec).parent_path();
 }
 

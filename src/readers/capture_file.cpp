@@ -2,74 +2,16 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-// Binary mode keeps the records as written; handles are not inherited by child
-// processes anyway, there are no links to refuse and no file-size limit to meet.
-#ifndef O_CLOEXEC
-#define O_CLOEXEC O_BINARY
-#endif
-#define O_NOFOLLOW 0
-#else
-#include <sys/resource.h>
-#endif
 
 namespace tarvel {
 
 namespace {
 
-// Files by their own names (wide characters on Windows), cut the same way on both
-// systems.
-int openName(const std::filesystem::path& name, int flags, int mode = 0)
-{
-#ifdef _WIN32
-    return ::_wopen(name.c_str(), flags, mode);
-#else
-    return ::open(name.c_str(), flags, mode);
-#endif
-}
-
-std::FILE* openForReading(const std::filesystem::path& name)
-{
-#ifdef _WIN32
-    return ::_wfopen(name.c_str(), L"rb");
-#else
-    return std::fopen(name.c_str(), "rb");
-#endif
-}
-
-int cutFile(int fd, uint64_t length)
-{
-#ifdef _WIN32
-    return ::_chsize_s(fd, static_cast<long long>(length)) == 0 ? 0 : -1;
-#else
-    return ::ftruncate(fd, static_cast<off_t>(length));
-#endif
-}
-
-// A write past the process's file-size limit would end the process (SIGXFSZ).
-bool beyondFileSizeLimit([[maybe_unused]] uint64_t size, [[maybe_unused]] size_t adding)
-{
-#ifdef _WIN32
-    return false;
-#else
-    rlimit lim{};
-    return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
-           static_cast<rlim_t>(size) + adding > lim.rlim_cur;
-#endif
-}
-
 using namespace capture_format;
 // The version this program writes, and the oldest it still reads.
 constexpr uint8_t kHeadVersion = CaptureHead::kWrittenVersion;
 constexpr uint8_t kOldestVersion = 1;
-
-std::string errorText(int err) { return std::strerror(err); }
 
 void put32(std::string& out, uint32_t v)
 {
@@ -258,21 +200,6 @@ std::optional<CaptureSheet> decodeSheet(std::string_view raw)
     return s;
 }
 
-bool writeAll(int fd, const char* data, size_t n, int& err)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::write(fd, data + done, n - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            err = w < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view captureMagic() { return kMagic; }
@@ -335,16 +262,17 @@ std::string encodeCaptureSheet(const CaptureSheet& s)
     return record(kSheetKind, raw);
 }
 
-CaptureReader::~CaptureReader()
-{
-    if (m_file) std::fclose(m_file);
-}
-
 bool CaptureReader::readBytes(char* out, size_t n)
 {
-    if (m_file) {
-        const size_t got = std::fread(out, 1, n, m_file);
-        m_read += got;
+    if (m_file.isOpen()) {
+        size_t got = 0;
+        while (got < n) {
+            const auto read = m_file.readAt(m_read, out + got, n - got);
+            const size_t more = std::holds_alternative<size_t>(read) ? std::get<size_t>(read) : 0;
+            if (more == 0) break;
+            got += more;
+            m_read += more;
+        }
         return got == n;
     }
     const size_t got = std::min(n, m_bytes.size() - m_pos);
@@ -398,18 +326,11 @@ bool CaptureReader::start(std::string& why)
 
 bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = ec ? ec.message() : "not a regular file";
+    if (auto err = m_file.open(path, OsFile::Access::Read, OsFile::Create::No)) {
+        why = err->fault == FileFault::NotRegular ? "not a regular file" : err->description;
         return false;
     }
-    m_file = openForReading(path);
-    if (!m_file) {
-        why = errorText(errno);
-        return false;
-    }
-    struct stat st {};
-    m_size = ::fstat(::fileno(m_file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    m_size = m_file.size().value_or(0);
     return start(why);
 }
 
@@ -525,9 +446,9 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         if (ec) return ec.message();
         m_keptAs = kept;
     }
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_EXCL : 0);
-    m_fd = openName(path, flags, 0666);
-    if (m_fd < 0) return errorText(errno);
+    if (auto err =
+            m_file.open(path, OsFile::Access::ReadAppend, fresh ? OsFile::Create::New : OsFile::Create::IfMissing))
+        return err->description;
     if (fresh) {
         if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
             close();
@@ -539,16 +460,9 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
 
 std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
 {
-    if (m_fd < 0) return errorText(EBADF);
-    struct stat st {};
-    const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (sized && beyondFileSizeLimit(static_cast<uint64_t>(st.st_size), bytes.size())) return errorText(EFBIG);
-    int err = 0;
-    if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
-    // Never leave part of a record behind.
-    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */
-    }
-    return errorText(err);
+    // A record goes whole or not at all.
+    if (auto err = m_file.appendWhole(bytes)) return err->description;
+    return std::nullopt;
 }
 
 std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
@@ -560,10 +474,6 @@ std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
     return writeRecord(m_record);
 }
 
-void CaptureWriter::close()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
+void CaptureWriter::close() { m_file.close(); }
 
 } // namespace tarvel

@@ -7,8 +7,9 @@
 // first the head (the facts that shaped the reading), then one record per sheet in the
 // order the reader delivered them. Each record goes to the system in one write, before
 // the sheet's data record, so a crash loses at most the sheet in hand.
+#include "platform/os_file.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -133,7 +134,6 @@ std::string_view captureMagic();
 class CaptureReader {
 public:
     CaptureReader() = default;
-    ~CaptureReader();
     CaptureReader(const CaptureReader&) = delete;
     CaptureReader& operator=(const CaptureReader&) = delete;
 
@@ -162,7 +162,7 @@ private:
     bool readBytes(char* out, size_t n);
     bool start(std::string& why);
 
-    std::FILE* m_file = nullptr;
+    OsFile m_file;
     std::string m_bytes; // when reading from memory
     size_t m_pos = 0;
     CaptureHead m_head;
@@ -195,14 +195,14 @@ public:
     std::optional<std::string> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
                                     const SetAsideTail& setAside);
     std::optional<std::string> write(const CaptureSheet& sheet);
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     void close();
     // Where the last open() kept the file it found in its place (empty: none kept).
     const std::filesystem::path& keptAs() const { return m_keptAs; }
 
 private:
     std::optional<std::string> writeRecord(const std::string& record);
-    int m_fd = -1;
+    OsFile m_file;
     std::filesystem::path m_keptAs;
     std::unique_ptr<CaptureDeflater> m_deflater;
     std::string m_raw, m_record; // kept from sheet to sheet

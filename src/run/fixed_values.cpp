@@ -133,6 +133,13 @@ std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds k
 
 bool isBlankValue(const std::string& v) { return trim(v).empty(); }
 
+bool standsForE(const Program& p, int field, int groups)
+{
+    if (field < 24 || field > 341) return false;
+    const int b = (field - 24) % 8;
+    return b < groups && field <= 336 + b && p.tables.AlanDegeri[344 + b] == "E";
+}
+
 bool matchesStopValue(const std::string& v, const std::string& DurDegeri)
 {
     return upper(trim(v)) == upper(trim(DurDegeri));

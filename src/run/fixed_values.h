@@ -50,5 +50,9 @@ std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds k
 bool isBlankValue(const std::string& v);
 // "Ş": both sides trimmed and upper-cased compare equal.
 bool matchesStopValue(const std::string& v, const std::string& DurDegeri);
+// Field 344 + b holding "E" stands for the fields 24 + b, 32 + b, ..., 336 + b: the
+// record blanks them and the validation lets them through. Whether field is one of
+// them, for the first `groups` of the six groups b = 0 ... 5.
+bool standsForE(const Program& p, int field, int groups);
 
 } // namespace tarvel

@@ -278,10 +278,8 @@ std::string recordLine(const Program& p, bool separators)
 
 void applyBlankRule(Program& p)
 {
-    for (int b = 0; b <= 5; ++b) {
-        if (p.tables.AlanDegeri[344 + b] != "E") continue;
-        for (int f = 24 + b; f <= 336 + b; f += 8) p.tables.AlanDegeri.set(f, " ");
-    }
+    for (int f = 24; f <= 341; ++f)
+        if (standsForE(p, f, 6)) p.tables.AlanDegeri.set(f, " ");
 }
 
 bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& display)

@@ -126,7 +126,7 @@ SheetEnd askAboutFaultyMarks(FieldCheck& f)
 {
     const Layout& L = f.p.layout;
     const auto& values = f.p.tables.AlanDegeri;
-    const bool exempt = values[344] == "E" && f.i % 8 == 0 && f.i >= 24 && f.i <= 336;
+    const bool exempt = standsForE(f.p, f.i, 1);
     const bool multiple =
         (f.kind == 'Y' || f.kind == 'W' || f.kind == 'G' || f.kind == 'A') && holds(f.v, L.HataIsareti);
     if (exempt || (f.kind != kKindCedilla && !multiple)) return std::nullopt;

@@ -102,13 +102,26 @@ TEST_F(PanelTest, GroupsAtTheirPlaces)
         const char* name;
         int left, top, width, height;
     } places[] = {
-        {"Frame4", 360, 240, 11535, 5775},   {"Frame15", 120, 240, 3015, 735},    {"Frame16", 3240, 240, 3015, 735},
-        {"Frame21", 6360, 240, 3015, 735},   {"Frame1", 120, 1080, 1455, 1695},   {"Frame2", 1680, 1080, 1455, 1335},
-        {"Frame3", 3240, 1080, 1455, 1335},  {"Frame5", 4800, 1080, 1515, 1335},  {"Frame6", 6360, 1080, 1455, 1335},
-        {"Frame10", 7920, 1080, 1455, 1335}, {"Frame17", 10920, 360, 1455, 1335}, {"Frame18", 10920, 360, 1455, 1335},
-        {"Frame19", 10920, 480, 1455, 1335}, {"Frame20", 10920, 480, 1455, 1335}, {"Frame7", 2280, 2520, 2655, 1335},
-        {"Frame8", 5040, 2520, 2775, 1335},  {"Frame12", 7920, 2520, 1455, 1335}, {"Command4", 240, 3360, 1095, 495},
-        {"Frame22", 2280, 3960, 2655, 1335}, {"Frame13", 5040, 3960, 4335, 1335},
+        {.name = "Frame4", .left = 360, .top = 240, .width = 11535, .height = 5775},
+        {.name = "Frame15", .left = 120, .top = 240, .width = 3015, .height = 735},
+        {.name = "Frame16", .left = 3240, .top = 240, .width = 3015, .height = 735},
+        {.name = "Frame21", .left = 6360, .top = 240, .width = 3015, .height = 735},
+        {.name = "Frame1", .left = 120, .top = 1080, .width = 1455, .height = 1695},
+        {.name = "Frame2", .left = 1680, .top = 1080, .width = 1455, .height = 1335},
+        {.name = "Frame3", .left = 3240, .top = 1080, .width = 1455, .height = 1335},
+        {.name = "Frame5", .left = 4800, .top = 1080, .width = 1515, .height = 1335},
+        {.name = "Frame6", .left = 6360, .top = 1080, .width = 1455, .height = 1335},
+        {.name = "Frame10", .left = 7920, .top = 1080, .width = 1455, .height = 1335},
+        {.name = "Frame17", .left = 10920, .top = 360, .width = 1455, .height = 1335},
+        {.name = "Frame18", .left = 10920, .top = 360, .width = 1455, .height = 1335},
+        {.name = "Frame19", .left = 10920, .top = 480, .width = 1455, .height = 1335},
+        {.name = "Frame20", .left = 10920, .top = 480, .width = 1455, .height = 1335},
+        {.name = "Frame7", .left = 2280, .top = 2520, .width = 2655, .height = 1335},
+        {.name = "Frame8", .left = 5040, .top = 2520, .width = 2775, .height = 1335},
+        {.name = "Frame12", .left = 7920, .top = 2520, .width = 1455, .height = 1335},
+        {.name = "Command4", .left = 240, .top = 3360, .width = 1095, .height = 495},
+        {.name = "Frame22", .left = 2280, .top = 3960, .width = 2655, .height = 1335},
+        {.name = "Frame13", .left = 5040, .top = 3960, .width = 4335, .height = 1335},
     };
     for (const Place& p : places)
         EXPECT_EQ(child(p.name)->geometry(), QRect(px(p.left), px(p.top), px(p.width), px(p.height))) << p.name;
@@ -284,8 +297,9 @@ TEST_F(PanelTest, LengthLimitsBindTypingOnly)
     struct Limit {
         const char* name;
         int limit;
-    } limits[] = {{"Text1", 3}, {"Text2", 2},  {"Text3", 1},  {"Text5", 4},
-                  {"Text9", 2}, {"Text10", 4}, {"Text12", 6}, {"Text11", 12}};
+    } limits[] = {{.name = "Text1", .limit = 3},  {.name = "Text2", .limit = 2},  {.name = "Text3", .limit = 1},
+                  {.name = "Text5", .limit = 4},  {.name = "Text9", .limit = 2},  {.name = "Text10", .limit = 4},
+                  {.name = "Text12", .limit = 6}, {.name = "Text11", .limit = 12}};
     child<QCheckBox>("Check1")->click(); // enables Text3
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.name);

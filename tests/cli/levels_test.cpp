@@ -184,14 +184,16 @@ TEST_F(Levels, RefusesWhatItCannotUseWithStatusTwo)
         std::string args;
         const char* says;
     } cases[] = {
-        {"no capture", "--levels not.cap --layout EXAM", "bir okuma kaydı değil"},
-        {"missing capture", "--levels none.cap --layout EXAM", "bir okuma kaydı değil"},
-        {"missing layout", "--levels A.dat.cap --layout NONE", "Dosya bulunamadı"},
-        {"more lines than captured", "--levels A.dat.cap --layout LONGER", "12 çizgi istiyor"},
-        {"unknown key", "--levels A.dat.cap --key SOYAD", "Formda böyle bir alan yok: SOYAD"},
-        {"page over the capture", "--levels A.dat.cap --html A.dat.cap", "okuma kaydının yerine"},
-        {"a run's option", "--levels A.dat.cap --data X", "usage:"},
-        {"without the capture", "--key 1", "usage:"},
+        {.name = "no capture", .args = "--levels not.cap --layout EXAM", .says = "bir okuma kaydı değil"},
+        {.name = "missing capture", .args = "--levels none.cap --layout EXAM", .says = "bir okuma kaydı değil"},
+        {.name = "missing layout", .args = "--levels A.dat.cap --layout NONE", .says = "Dosya bulunamadı"},
+        {.name = "more lines than captured", .args = "--levels A.dat.cap --layout LONGER", .says = "12 çizgi istiyor"},
+        {.name = "unknown key", .args = "--levels A.dat.cap --key SOYAD", .says = "Formda böyle bir alan yok: SOYAD"},
+        {.name = "page over the capture",
+         .args = "--levels A.dat.cap --html A.dat.cap",
+         .says = "okuma kaydının yerine"},
+        {.name = "a run's option", .args = "--levels A.dat.cap --data X", .says = "usage:"},
+        {.name = "without the capture", .args = "--key 1", .says = "usage:"},
     };
     const std::string capture = readFile(dir / "A.dat.cap");
     for (const Case& c : cases) {

@@ -168,8 +168,10 @@ TEST_F(Replay, UsbLayoutTheCaptureCannotServeIsRefusedBeforeTheRun)
         std::string layout;
         const char* says;
     } cases[] = {
-        {"more lines", "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", "12 çizgi istiyor"},
-        {"a back face", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n", "arka yüzü yok"},
+        {.name = "more lines", .layout = "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", .says = "12 çizgi istiyor"},
+        {.name = "a back face",
+         .layout = std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n",
+         .says = "arka yüzü yok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,11 +92,17 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
         std::string closing;
         std::string fileAfter;
     } cases[] = {
-        {"i\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"}, // İptal ends the program
-        {"c\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"},
+        {.answers = "i\n",
+         .status = 1,
+         .closing = "sheets=0 records=3 errors=0\n",
+         .fileAfter = "AAAA\r\nBBBB\r\nCCCC\r\n"}, // İptal ends the program
+        {.answers = "c\n",
+         .status = 1,
+         .closing = "sheets=0 records=3 errors=0\n",
+         .fileAfter = "AAAA\r\nBBBB\r\nCCCC\r\n"},
         // asked again after an answer it does not know; Hayır, confirmed, empties the file
         // (kept as EXAM.dat.1), and No to the empty hopper (no deck) ends the run
-        {"maybe\nh\ny\nh\n", 0, "sheets=0 records=0 errors=0\n", ""},
+        {.answers = "maybe\nh\ny\nh\n", .status = 0, .closing = "sheets=0 records=0 errors=0\n", .fileAfter = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -191,10 +197,10 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
     struct Case {
         std::string layoutName, data;
     } cases[] = {
-        {"FORM1", "sınav1"},
-        {"TEST", "sınav2"},
-        {"ÖĞRENCİ", "öğrenci"},
-        {"form1", "日本"}, // a name Windows-1254 cannot hold
+        {.layoutName = "FORM1", .data = "sınav1"},
+        {.layoutName = "TEST", .data = "sınav2"},
+        {.layoutName = "ÖĞRENCİ", .data = "öğrenci"},
+        {.layoutName = "form1", .data = "日本"}, // a name Windows-1254 cannot hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layoutName + " " + c.data);

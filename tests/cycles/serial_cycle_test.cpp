@@ -74,9 +74,17 @@ TEST_F(CycleFixture, AcceptedStatuses)
         const char* status;
         bool accepted;
     } cases[] = {
-        {0, 0, "0", true},   {0, 0, "1", false},  {0, 0, "B", false},  {1, 0, "40", true},
-        {1, 0, "@0", true},  {1, 0, "@B", true},  {1, 0, "00", false}, {1, 1, "00", true},
-        {1, 1, "40", false}, {1, 1, "@0", false}, {0, 0, "00", false},
+        {.machine = 0, .sheet = 0, .status = "0", .accepted = true},
+        {.machine = 0, .sheet = 0, .status = "1", .accepted = false},
+        {.machine = 0, .sheet = 0, .status = "B", .accepted = false},
+        {.machine = 1, .sheet = 0, .status = "40", .accepted = true},
+        {.machine = 1, .sheet = 0, .status = "@0", .accepted = true},
+        {.machine = 1, .sheet = 0, .status = "@B", .accepted = true},
+        {.machine = 1, .sheet = 0, .status = "00", .accepted = false},
+        {.machine = 1, .sheet = 1, .status = "00", .accepted = true},
+        {.machine = 1, .sheet = 1, .status = "40", .accepted = false},
+        {.machine = 1, .sheet = 1, .status = "@0", .accepted = false},
+        {.machine = 0, .sheet = 0, .status = "00", .accepted = false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SerialCycle::statusAccepted(c.status, c.machine == 1, c.sheet == 1), c.accepted)
@@ -194,14 +202,49 @@ TEST_F(CycleFixture, ARunTheReaderEndedNamesTheSheetAndWhatHappened)
         RunEnd::Cause cause;
         const char* what;
     } cases[] = {
-        {"no status", false, "?\r", "", false, RunEnd::Cause::NoStatus, "Okuyucu kağıdın durumunu bildirmedi."},
-        {"no count", false, "\x05T\r", "", false, RunEnd::Cause::NoLineCount, "Okuyucu çizgi sayısını bildirmedi."},
-        {"empty", false, "\x10R*\r", "", false, RunEnd::Cause::ReplyEmpty, "Okuyucudan kağıdın verisi gelmedi."},
-        {"cut", false, "\x10R*\r", "19", false, RunEnd::Cause::ReplyCut, "Okuyucunun cevabı eksik geldi."},
-        {"gone", false, "\x10R*\r", "19/\r", true, RunEnd::Cause::LinkGone, "Okuyucuyla bağlantı kesildi."},
+        {.name = "no status",
+         .doubleSided = false,
+         .command = "?\r",
+         .answer = "",
+         .breaks = false,
+         .cause = RunEnd::Cause::NoStatus,
+         .what = "Okuyucu kağıdın durumunu bildirmedi."},
+        {.name = "no count",
+         .doubleSided = false,
+         .command = "\x05T\r",
+         .answer = "",
+         .breaks = false,
+         .cause = RunEnd::Cause::NoLineCount,
+         .what = "Okuyucu çizgi sayısını bildirmedi."},
+        {.name = "empty",
+         .doubleSided = false,
+         .command = "\x10R*\r",
+         .answer = "",
+         .breaks = false,
+         .cause = RunEnd::Cause::ReplyEmpty,
+         .what = "Okuyucudan kağıdın verisi gelmedi."},
+        {.name = "cut",
+         .doubleSided = false,
+         .command = "\x10R*\r",
+         .answer = "19",
+         .breaks = false,
+         .cause = RunEnd::Cause::ReplyCut,
+         .what = "Okuyucunun cevabı eksik geldi."},
+        {.name = "gone",
+         .doubleSided = false,
+         .command = "\x10R*\r",
+         .answer = "19/\r",
+         .breaks = true,
+         .cause = RunEnd::Cause::LinkGone,
+         .what = "Okuyucuyla bağlantı kesildi."},
         // Back lines to spare: the front's late line may stand before the back's own.
-        {"back too long", true, "/\x10R*\r", "19/\r59/\r", false, RunEnd::Cause::ReplyTooLong,
-         "Okuyucunun cevabı beklenenden uzun."},
+        {.name = "back too long",
+         .doubleSided = true,
+         .command = "/\x10R*\r",
+         .answer = "19/\r59/\r",
+         .breaks = false,
+         .cause = RunEnd::Cause::ReplyTooLong,
+         .what = "Okuyucunun cevabı beklenenden uzun."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,13 +318,29 @@ TEST_F(CycleFixture, ReplyShortOfItsWindowsEndsTheRun)
         std::string front, back;
         SheetOutcome outcome;
     } cases[] = {
-        {"front short", false, "19/\r", "", SheetOutcome::EndRun},
-        {"front whole", false, "19/\r29/\r", "", SheetOutcome::Validate},
-        {"front one line more", false, "19/\r29/\r39/\r", "", SheetOutcome::Validate},
+        {.name = "front short", .doubleSided = false, .front = "19/\r", .back = "", .outcome = SheetOutcome::EndRun},
+        {.name = "front whole",
+         .doubleSided = false,
+         .front = "19/\r29/\r",
+         .back = "",
+         .outcome = SheetOutcome::Validate},
+        {.name = "front one line more",
+         .doubleSided = false,
+         .front = "19/\r29/\r39/\r",
+         .back = "",
+         .outcome = SheetOutcome::Validate},
         // A line that comes after the reply held its lines is no part of it, whole or not.
-        {"front, part of a line more", false, "19/\r29/\r3", "", SheetOutcome::Validate},
-        {"back short", true, "19/\r29/\r", "", SheetOutcome::EndRun},
-        {"back whole", true, "19/\r29/\r", "49/\r", SheetOutcome::Validate},
+        {.name = "front, part of a line more",
+         .doubleSided = false,
+         .front = "19/\r29/\r3",
+         .back = "",
+         .outcome = SheetOutcome::Validate},
+        {.name = "back short", .doubleSided = true, .front = "19/\r29/\r", .back = "", .outcome = SheetOutcome::EndRun},
+        {.name = "back whole",
+         .doubleSided = true,
+         .front = "19/\r29/\r",
+         .back = "49/\r",
+         .outcome = SheetOutcome::Validate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +377,36 @@ TEST_F(CycleFixture, StrayBytesNeverPassForAReply)
         std::vector<std::string> later; // arriving piece by piece after "?"
         std::string atEachDrop;         // waiting before every command
     } cases[] = {
-        {"a late line before the status", "19/\r0", "013", "19/\r", {}, ""},
-        {"a late line in pieces", "19", "013", "19/\r", {"/\r", "0"}, ""},
-        {"a late line before the count", "0", "29/\r013", "19/\r", {}, ""},
-        {"a late part of a line after the reply", "0", "013", "19/\r9", {}, ""},
-        {"bytes waiting before every command", "0", "013", "19/\r", {}, "#\x15"},
+        {.name = "a late line before the status",
+         .status = "19/\r0",
+         .count = "013",
+         .front = "19/\r",
+         .later = {},
+         .atEachDrop = ""},
+        {.name = "a late line in pieces",
+         .status = "19",
+         .count = "013",
+         .front = "19/\r",
+         .later = {"/\r", "0"},
+         .atEachDrop = ""},
+        {.name = "a late line before the count",
+         .status = "0",
+         .count = "29/\r013",
+         .front = "19/\r",
+         .later = {},
+         .atEachDrop = ""},
+        {.name = "a late part of a line after the reply",
+         .status = "0",
+         .count = "013",
+         .front = "19/\r9",
+         .later = {},
+         .atEachDrop = ""},
+        {.name = "bytes waiting before every command",
+         .status = "0",
+         .count = "013",
+         .front = "19/\r",
+         .later = {},
+         .atEachDrop = "#\x15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,7 +554,11 @@ struct ThresholdCase {
     const char* marked;   // a line with one mark of level 9
 };
 const ThresholdCase kThresholds[] = {
-    {"7FFF", " ", " "}, {"8000", "*", "B"}, {"FFFF", "*", "B"}, {"10000", " ", "B"}, {"18000", " ", "B"},
+    {.KoyulukEsigi = "7FFF", .unmarked = " ", .marked = " "},
+    {.KoyulukEsigi = "8000", .unmarked = "*", .marked = "B"},
+    {.KoyulukEsigi = "FFFF", .unmarked = "*", .marked = "B"},
+    {.KoyulukEsigi = "10000", .unmarked = " ", .marked = "B"},
+    {.KoyulukEsigi = "18000", .unmarked = " ", .marked = "B"},
 };
 
 TEST_F(CycleFixture, Sr410ThresholdIsTheAmpersandHReading)
@@ -514,13 +602,13 @@ TEST_F(CycleFixture, BarcodeAnswers)
         SheetOutcome outcome;
         std::string code;
     } cases[] = {
-        {"?1\r", SheetOutcome::NextSheet, "old"},
-        {"?2xyz\r", SheetOutcome::NextSheet, "old"},
-        {"\r", SheetOutcome::NextSheet, "old"},
-        {"A12345678\r", SheetOutcome::Validate, "12345678"},
-        {"A1234\r", SheetOutcome::Validate, "1234\r"},
-        {"", SheetOutcome::Validate, ""},
-        {"Z", SheetOutcome::Validate, ""},
+        {.answer = "?1\r", .outcome = SheetOutcome::NextSheet, .code = "old"},
+        {.answer = "?2xyz\r", .outcome = SheetOutcome::NextSheet, .code = "old"},
+        {.answer = "\r", .outcome = SheetOutcome::NextSheet, .code = "old"},
+        {.answer = "A12345678\r", .outcome = SheetOutcome::Validate, .code = "12345678"},
+        {.answer = "A1234\r", .outcome = SheetOutcome::Validate, .code = "1234\r"},
+        {.answer = "", .outcome = SheetOutcome::Validate, .code = ""},
+        {.answer = "Z", .outcome = SheetOutcome::Validate, .code = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

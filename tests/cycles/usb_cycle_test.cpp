@@ -399,7 +399,11 @@ TEST_F(UsbCycleTest, ThresholdIsTheAmpersandHReading)
         const char* unmarked;
         const char* marked;
     } cases[] = {
-        {"7FFF", " ", " "}, {"8000", "*", "B"}, {"FFFF", "*", "B"}, {"10000", " ", "B"}, {"18000", " ", "B"},
+        {.KoyulukEsigi = "7FFF", .unmarked = " ", .marked = " "},
+        {.KoyulukEsigi = "8000", .unmarked = "*", .marked = "B"},
+        {.KoyulukEsigi = "FFFF", .unmarked = "*", .marked = "B"},
+        {.KoyulukEsigi = "10000", .unmarked = " ", .marked = "B"},
+        {.KoyulukEsigi = "18000", .unmarked = " ", .marked = "B"},
     };
     const int marked = addField(1, 1, 1, 3, "T", "ABC", "X", 1);
     const int unmarked = addField(2, 2, 1, 3, "T", "ABC", "X", 1);

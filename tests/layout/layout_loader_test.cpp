@@ -52,12 +52,24 @@ TEST_F(LayoutLoad, HeaderValues)
     };
     // Before each load: CizgiSayisi 7, KoyulukEsigi "AB" (kept when value 3 is no number).
     const Case cases[] = {
-        {"40=48=12=T=#=-=", 40, 48, "C", "T", "#", "-"},
-        {" 40 =48=x=N===", 40, 48, "AB", "N", "*", " "},
-        {"99999=5=12.5=", 7, 5, "C", "", "*", " "}, // too big for 16 bits; 12.5 to even
-        {"12=70000=13.5=T=ab=cd=ignored=", 12, 70000, "E", "T", "ab", "cd"},
-        {"", 0, 0, "AB", "", "*", " "},
-        {"40", 40, 0, "AB", "", "*", " "},
+        {.line1 = "40=48=12=T=#=-=", .cizgi = 40, .sutun = 48, .esik = "C", .yon = "T", .hata = "#", .bos = "-"},
+        {.line1 = " 40 =48=x=N===", .cizgi = 40, .sutun = 48, .esik = "AB", .yon = "N", .hata = "*", .bos = " "},
+        {.line1 = "99999=5=12.5=",
+         .cizgi = 7,
+         .sutun = 5,
+         .esik = "C",
+         .yon = "",
+         .hata = "*",
+         .bos = " "}, // too big for 16 bits; 12.5 to even
+        {.line1 = "12=70000=13.5=T=ab=cd=ignored=",
+         .cizgi = 12,
+         .sutun = 70000,
+         .esik = "E",
+         .yon = "T",
+         .hata = "ab",
+         .bos = "cd"},
+        {.line1 = "", .cizgi = 0, .sutun = 0, .esik = "AB", .yon = "", .hata = "*", .bos = " "},
+        {.line1 = "40", .cizgi = 40, .sutun = 0, .esik = "AB", .yon = "", .hata = "*", .bos = " "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line1);
@@ -86,23 +98,113 @@ TEST_F(LayoutLoad, WindowTextAndDecoderLetter)
         std::string dizilis;
     };
     const Case cases[] = {
-        {"05=14=03=06==Y=ABCD=X=", "051001030401", "T", 10, "10", 0, "Y"},
-        {"05=14=03=06==D1=ABCD=X=", "051002030401", "H", 4, "4", 2, "D"},
-        {"/05=14=03=06==Y=ABCD=X=", "/051001030401", "T", 10, "10", 0, "Y"},
-        {"05=14=03=06==d=ABCD=X=", "051001030401", "H", 4, "4", 0, "D"},
-        {"05=14=03=06==K2=AB=X=", "051001030403", "K", 1, "10", 3, "K"},
-        {"05=14=03=06==Y9=AB=X=", "051001030410", "T", 10, "10", 10, "Y"},
+        {.line = "05=14=03=06==Y=ABCD=X=",
+         .win = "051001030401",
+         .tip = "T",
+         .uzunluk = 10,
+         .kayit = "10",
+         .araligi = 0,
+         .dizilis = "Y"},
+        {.line = "05=14=03=06==D1=ABCD=X=",
+         .win = "051002030401",
+         .tip = "H",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 2,
+         .dizilis = "D"},
+        {.line = "/05=14=03=06==Y=ABCD=X=",
+         .win = "/051001030401",
+         .tip = "T",
+         .uzunluk = 10,
+         .kayit = "10",
+         .araligi = 0,
+         .dizilis = "Y"},
+        {.line = "05=14=03=06==d=ABCD=X=",
+         .win = "051001030401",
+         .tip = "H",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==K2=AB=X=",
+         .win = "051001030403",
+         .tip = "K",
+         .uzunluk = 1,
+         .kayit = "10",
+         .araligi = 3,
+         .dizilis = "K"},
+        {.line = "05=14=03=06==Y9=AB=X=",
+         .win = "051001030410",
+         .tip = "T",
+         .uzunluk = 10,
+         .kayit = "10",
+         .araligi = 10,
+         .dizilis = "Y"},
         // Kind letters acting at load; only capitals count.
-        {"05=14=03=06==D=AB=İ1="_cp, "051001030401", "M", 4, "4", 0, "D"},
-        {"05=14=03=06==Y=AB=İ="_cp, "051001030401", "C", 10, "10", 0, "Y"},
-        {"05=14=03=06==D=AB=c=", "051001030401", "H", 4, "4", 0, "D"},
-        {"05=14=03=06==D=AB=N=", "051001030401", "C", 4, "4", 0, "D"},
-        {"05=14=03=06==D=AB=I=", "051001030401", "C", 4, "4", 0, "D"},
-        {"05=14=03=06==Y=AB=M=", "051001030401", "M", 10, "10", 0, "Y"},
-        {"05=14=03=06==D=AB=F=", "051001030401", "H", 4, "2", 0, "D"},
-        {"05=14=03=06==Y=AB=F=", "051001030401", "T", 10, "2", 0, "Y"},
+        {.line = "05=14=03=06==D=AB=İ1="_cp,
+         .win = "051001030401",
+         .tip = "M",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==Y=AB=İ="_cp,
+         .win = "051001030401",
+         .tip = "C",
+         .uzunluk = 10,
+         .kayit = "10",
+         .araligi = 0,
+         .dizilis = "Y"},
+        {.line = "05=14=03=06==D=AB=c=",
+         .win = "051001030401",
+         .tip = "H",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==D=AB=N=",
+         .win = "051001030401",
+         .tip = "C",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==D=AB=I=",
+         .win = "051001030401",
+         .tip = "C",
+         .uzunluk = 4,
+         .kayit = "4",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==Y=AB=M=",
+         .win = "051001030401",
+         .tip = "M",
+         .uzunluk = 10,
+         .kayit = "10",
+         .araligi = 0,
+         .dizilis = "Y"},
+        {.line = "05=14=03=06==D=AB=F=",
+         .win = "051001030401",
+         .tip = "H",
+         .uzunluk = 4,
+         .kayit = "2",
+         .araligi = 0,
+         .dizilis = "D"},
+        {.line = "05=14=03=06==Y=AB=F=",
+         .win = "051001030401",
+         .tip = "T",
+         .uzunluk = 10,
+         .kayit = "2",
+         .araligi = 0,
+         .dizilis = "Y"},
         // Another shape letter leaves the decoder letter and length as they were.
-        {"05=14=03=06==X=AB=Z=", "051001030401", "old", 99, "10", 0, "X"},
+        {.line = "05=14=03=06==X=AB=Z=",
+         .win = "051001030401",
+         .tip = "old",
+         .uzunluk = 99,
+         .kayit = "10",
+         .araligi = 0,
+         .dizilis = "X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -154,9 +256,10 @@ TEST_F(LayoutLoad, PiecesOfTheCharacters)
         std::string enUzun;
     };
     const Case cases[] = {
-        {"AB~CDE~F", "3"},                                             // the trailing F is no piece
-        {"ABCDEFGH", "stale"},                                         // no "~": left as it was
-        {"~~", "0"},           {"EVET~HAYIR~", "5"}, {eightyOne, "1"}, // pieces after the 80th are not looked at
+        {.harf = "AB~CDE~F", .enUzun = "3"},     // the trailing F is no piece
+        {.harf = "ABCDEFGH", .enUzun = "stale"}, // no "~": left as it was
+        {.harf = "~~", .enUzun = "0"},           {.harf = "EVET~HAYIR~", .enUzun = "5"},
+        {.harf = eightyOne, .enUzun = "1"}, // pieces after the 80th are not looked at
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.harf);
@@ -208,8 +311,10 @@ TEST_F(LayoutLoad, BoundsKeepTheirNumericValue)
         std::string value;
     };
     const Case cases[] = {
-        {"20.5", "20.5"}, {"0.5", "0.5"},  {"9.5", "9.5"}, {"2.50", "2.5"}, {"-3", "-3"},
-        {" 7 ", "7"},     {"12abc", "12"}, {"abc", "0"},   {"1e3", "1000"}, {"100", "100"},
+        {.text = "20.5", .value = "20.5"}, {.text = "0.5", .value = "0.5"}, {.text = "9.5", .value = "9.5"},
+        {.text = "2.50", .value = "2.5"},  {.text = "-3", .value = "-3"},   {.text = " 7 ", .value = "7"},
+        {.text = "12abc", .value = "12"},  {.text = "abc", .value = "0"},   {.text = "1e3", .value = "1000"},
+        {.text = "100", .value = "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -229,11 +334,11 @@ TEST_F(LayoutLoad, WhereTheFieldListEnds)
         int16_t fields;
     };
     const Case cases[] = {
-        {"empty line in the middle", f + "\r\n" + f + "\r\n\r\n" + f + "\r\n", 2},
-        {"last line without CR LF", f + "\r\n" + f, 2},
-        {"closing CR LF adds nothing", f + "\r\n", 1},
-        {"lone LF endings", f + "\n" + f + "\n", 2},
-        {"nothing after the header", "", 0},
+        {.name = "empty line in the middle", .body = f + "\r\n" + f + "\r\n\r\n" + f + "\r\n", .fields = 2},
+        {.name = "last line without CR LF", .body = f + "\r\n" + f, .fields = 2},
+        {.name = "closing CR LF adds nothing", .body = f + "\r\n", .fields = 1},
+        {.name = "lone LF endings", .body = f + "\n" + f + "\n", .fields = 2},
+        {.name = "nothing after the header", .body = "", .fields = 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,17 +449,17 @@ TEST(LayoutName, PlainNamesOnly)
         bool plain;
     };
     const Case cases[] = {
-        {"SINAV", true},
-        {"sınav 2"_cp, true},
-        {"a.b", true},
-        {"", false},
-        {"../SINAV", false},
-        {"..", false},
-        {"a/b", false},
-        {"a\\b", false},
-        {"/etc/passwd", false},
-        {"C:x", false},
-        {std::string("a\0b", 3), false},
+        {.name = "SINAV", .plain = true},
+        {.name = "sınav 2"_cp, .plain = true},
+        {.name = "a.b", .plain = true},
+        {.name = "", .plain = false},
+        {.name = "../SINAV", .plain = false},
+        {.name = "..", .plain = false},
+        {.name = "a/b", .plain = false},
+        {.name = "a\\b", .plain = false},
+        {.name = "/etc/passwd", .plain = false},
+        {.name = "C:x", .plain = false},
+        {.name = std::string("a\0b", 3), .plain = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,17 +484,17 @@ TEST(LayoutFile, ExactNameFirstThenEqualUpperCasedByTheProgramsRule)
         std::string name;
         std::string file; // empty: none
     } cases[] = {
-        {"FORM1", "form1.fmt"},
-        {"form1", "form1.fmt"},
-        {"TEST", "Test.FMT"},
-        {"tEsT", "Test.FMT"},
-        {"ÖĞRENCİ", "ÖĞRENCİ.fmt"},
-        {"ÖĞRENCİ2", "ÖĞRENCİ2.fmt"_cp},
-        {"öğrenci", ""}, // i becomes I, never İ
-        {"NOTES", ""},
-        {"box", ""},
-        {"../form1", ""},
-        {"", ""},
+        {.name = "FORM1", .file = "form1.fmt"},
+        {.name = "form1", .file = "form1.fmt"},
+        {.name = "TEST", .file = "Test.FMT"},
+        {.name = "tEsT", .file = "Test.FMT"},
+        {.name = "ÖĞRENCİ", .file = "ÖĞRENCİ.fmt"},
+        {.name = "ÖĞRENCİ2", .file = "ÖĞRENCİ2.fmt"_cp},
+        {.name = "öğrenci", .file = ""}, // i becomes I, never İ
+        {.name = "NOTES", .file = ""},
+        {.name = "box", .file = ""},
+        {.name = "../form1", .file = ""},
+        {.name = "", .file = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

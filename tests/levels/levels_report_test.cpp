@@ -155,9 +155,46 @@ TEST_F(LevelsReportTest, DoubtfulMarksAreListedBySheetFieldAndPlaceWithTheKeyVal
     // Levels 4 to 6 are within one of the threshold; a unit whose two darkest marks
     // differ by at most one is a likely erasure (equal ones read "*").
     const Expected expected[] = {
-        {K::NearThreshold, 1, "A C", 1, {2, 2}, 5, {}, 0}, {K::NearThreshold, 1, "A C", 1, {3, 4}, 6, {}, 0},
-        {K::Erasure, 1, "A C", 2, {6, 1}, 11, {4, 1}, 10}, {K::NearThreshold, 1, "A C", 3, {1, 10}, 4, {}, 0},
-        {K::Erasure, 2, "D* ", 1, {2, 1}, 14, {2, 2}, 14},
+        {.kind = K::NearThreshold,
+         .sheet = 1,
+         .key = "A C",
+         .field = 1,
+         .place = {2, 2},
+         .level = 5,
+         .second = {},
+         .secondLevel = 0},
+        {.kind = K::NearThreshold,
+         .sheet = 1,
+         .key = "A C",
+         .field = 1,
+         .place = {3, 4},
+         .level = 6,
+         .second = {},
+         .secondLevel = 0},
+        {.kind = K::Erasure,
+         .sheet = 1,
+         .key = "A C",
+         .field = 2,
+         .place = {6, 1},
+         .level = 11,
+         .second = {4, 1},
+         .secondLevel = 10},
+        {.kind = K::NearThreshold,
+         .sheet = 1,
+         .key = "A C",
+         .field = 3,
+         .place = {1, 10},
+         .level = 4,
+         .second = {},
+         .secondLevel = 0},
+        {.kind = K::Erasure,
+         .sheet = 2,
+         .key = "D* ",
+         .field = 1,
+         .place = {2, 1},
+         .level = 14,
+         .second = {2, 2},
+         .secondLevel = 14},
     };
     ASSERT_EQ(r.doubtful.size(), std::size(expected));
     EXPECT_EQ(r.nearThreshold, 3);
@@ -212,12 +249,18 @@ TEST(Otsu, SuggestsTheMiddleOfTheGapBetweenTwoClusters)
     } cases[] = {
         // Light paper at 0-2, pencil marks at 12-15: every split in 2..11 separates them
         // alike, and the middle of those is taken.
-        {"clean gap", {{0, 900}, {1, 80}, {2, 20}, {12, 30}, {13, 60}, {14, 60}, {15, 50}}, 6, 10},
-        {"narrow gap", {{3, 500}, {4, 500}, {7, 100}, {8, 100}}, 5, 3},
+        {.name = "clean gap",
+         .counts = {{0, 900}, {1, 80}, {2, 20}, {12, 30}, {13, 60}, {14, 60}, {15, 50}},
+         .threshold = 6,
+         .gap = 10},
+        {.name = "narrow gap", .counts = {{3, 500}, {4, 500}, {7, 100}, {8, 100}}, .threshold = 5, .gap = 3},
         // A few light marks between the clusters go with the side they are nearer.
-        {"stray levels", {{0, 1000}, {1, 200}, {3, 2}, {10, 2}, {12, 300}, {13, 300}}, 6, 7},
-        {"one level", {{0, 50}}, std::nullopt, std::nullopt},
-        {"nothing", {}, std::nullopt, std::nullopt},
+        {.name = "stray levels",
+         .counts = {{0, 1000}, {1, 200}, {3, 2}, {10, 2}, {12, 300}, {13, 300}},
+         .threshold = 6,
+         .gap = 7},
+        {.name = "one level", .counts = {{0, 50}}, .threshold = std::nullopt, .gap = std::nullopt},
+        {.name = "nothing", .counts = {}, .threshold = std::nullopt, .gap = std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -127,10 +127,10 @@ TEST(CaptureFile, OtherFactsReplaceOrAForeignFileKeepTheOldFileAside)
         bool append;
         const char* keptAs; // where the previous file went, or "" when continued
     } steps[] = {
-        {"foreign file", usbHead(), true, "A.dat.cap.1"},
-        {"same facts", usbHead(), true, ""},
-        {"other facts", other, true, "A.dat.cap.2"},
-        {"replace", other, false, "A.dat.cap.3"},
+        {.name = "foreign file", .head = usbHead(), .append = true, .keptAs = "A.dat.cap.1"},
+        {.name = "same facts", .head = usbHead(), .append = true, .keptAs = ""},
+        {.name = "other facts", .head = other, .append = true, .keptAs = "A.dat.cap.2"},
+        {.name = "replace", .head = other, .append = false, .keptAs = "A.dat.cap.3"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

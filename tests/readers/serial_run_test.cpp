@@ -144,7 +144,9 @@ TEST_F(SerialRun, PortsOfTheConnections)
     layout(kLayout);
     struct Case {
         int baglanti, portNo, com;
-    } cases[] = {{1, 1, 2}, {1, 4, 4}, {3, 7, 5}}; // "Com2", "Com2" with PortNo, "USB 731"
+    } cases[] = {{.baglanti = 1, .portNo = 1, .com = 2},
+                 {.baglanti = 1, .portNo = 4, .com = 4},
+                 {.baglanti = 3, .portNo = 7, .com = 5}}; // "Com2", "Com2" with PortNo, "USB 731"
     for (const auto& c : cases) {
         SCOPED_TRACE("connection " + std::to_string(c.baglanti) + " port " + std::to_string(c.portNo));
         std::filesystem::remove(folder.path() / "EXAM.dat");
@@ -208,47 +210,47 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
         RunEndWay end;
         std::vector<std::pair<int32_t, std::string>> feedAgain;
     } cases[] = {
-        {"jam, go on",
-         false,
-         "sheet\nstatus 1\n" + kSheet1,
-         {Answer::Yes, Answer::No},
-         {"Kağıt sıkıştı\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
-         "B E38A\r\n",
-         RunEndWay::EmptyHopper,
-         {{1, "Kağıt sıkıştı"}}},
-        {"cover open, stop",
-         false,
-         kSheet1 + "sheet\nstatus D\n" + kSheet2,
-         {Answer::No},
-         {"Kapak açık\rDevam edilecek mi?"},
-         "B E38A\r\n",
-         RunEndWay::ReaderStatus,
-         {{2, "Kapak açık"}}},
-        {"double feed passed over with a second tray",
-         false,
-         "sheet\nstatus 6\n" + kSheet2,
-         {Answer::No},
-         {"Tepsi boş\rDevam edilecek mi?"},
-         "DA 00 \r\n",
-         RunEndWay::EmptyHopper,
-         {{1, "Çift kağıt geçti"}}},
-        {"duplex machine, single-sided sheets",
-         true,
-         kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
-         {Answer::Yes, Answer::No},
+        {.name = "jam, go on",
+         .duplex = false,
+         .deck = "sheet\nstatus 1\n" + kSheet1,
+         .answers = {Answer::Yes, Answer::No},
+         .questions = {"Kağıt sıkıştı\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+         .data = "B E38A\r\n",
+         .end = RunEndWay::EmptyHopper,
+         .feedAgain = {{1, "Kağıt sıkıştı"}}},
+        {.name = "cover open, stop",
+         .duplex = false,
+         .deck = kSheet1 + "sheet\nstatus D\n" + kSheet2,
+         .answers = {Answer::No},
+         .questions = {"Kapak açık\rDevam edilecek mi?"},
+         .data = "B E38A\r\n",
+         .end = RunEndWay::ReaderStatus,
+         .feedAgain = {{2, "Kapak açık"}}},
+        {.name = "double feed passed over with a second tray",
+         .duplex = false,
+         .deck = "sheet\nstatus 6\n" + kSheet2,
+         .answers = {Answer::No},
+         .questions = {"Tepsi boş\rDevam edilecek mi?"},
+         .data = "DA 00 \r\n",
+         .end = RunEndWay::EmptyHopper,
+         .feedAgain = {{1, "Çift kağıt geçti"}}},
+        {.name = "duplex machine, single-sided sheets",
+         .duplex = true,
+         .deck = kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
+         .answers = {Answer::Yes, Answer::No},
          // Neither character has a message: what came is shown above the question.
-         {"Okuyucudan gelen: 00\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
-         "B E38A\r\n",
-         RunEndWay::EmptyHopper,
-         {{2, "Okuyucudan gelen: 00"}}},
-        {"duplex, both faces",
-         true,
-         kSheet1 + "status 41\n",
-         {Answer::No},
-         {"Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası \rDevam edilecek mi?"},
-         "",
-         RunEndWay::ReaderStatus,
-         {{1, "Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası "}}},
+         .questions = {"Okuyucudan gelen: 00\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+         .data = "B E38A\r\n",
+         .end = RunEndWay::EmptyHopper,
+         .feedAgain = {{2, "Okuyucudan gelen: 00"}}},
+        {.name = "duplex, both faces",
+         .duplex = true,
+         .deck = kSheet1 + "status 41\n",
+         .answers = {Answer::No},
+         .questions = {"Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası \rDevam edilecek mi?"},
+         .data = "",
+         .end = RunEndWay::ReaderStatus,
+         .feedAgain = {{1, "Ön yüz : Kağıt sıkıştı\rArka yüz : Okuma çizgisi hatası "}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,16 +431,20 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         std::vector<std::string> messages;
         std::vector<std::string> questions;
     } cases[] = {
-        {{"--no-ack"}, {}, true, {utf8ToCp1254("Bağlantı noktasını kontrol edin")}, {}},
-        {{"--garbage", "2"},
-         {Answer::No},
-         false,
-         {},
-         {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: <DEL>#<NAK>")}},
-        {{"--cut", "2:5"}, {}, false, {cut}, {}},
-        {{"--slow", "2:900"}, {}, false, {cut}, {}},
+        {.options = {"--no-ack"},
+         .answers = {},
+         .programEnds = true,
+         .messages = {utf8ToCp1254("Bağlantı noktasını kontrol edin")},
+         .questions = {}},
+        {.options = {"--garbage", "2"},
+         .answers = {Answer::No},
+         .programEnds = false,
+         .messages = {},
+         .questions = {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: <DEL>#<NAK>")}},
+        {.options = {"--cut", "2:5"}, .answers = {}, .programEnds = false, .messages = {cut}, .questions = {}},
+        {.options = {"--slow", "2:900"}, .answers = {}, .programEnds = false, .messages = {cut}, .questions = {}},
         // The reader goes away mid-reply: whatever came of it, the run ends saying so.
-        {{"--close", "2:5"}, {}, false, {gone}, {}},
+        {.options = {"--close", "2:5"}, .answers = {}, .programEnds = false, .messages = {gone}, .questions = {}},
     };
     SerialLink::Clock::time_point moved{};
     for (const auto& c : cases) {

@@ -46,9 +46,9 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         size_t linesAfter;
         bool programEnds;
     } cases[] = {
-        {Answer::Yes, 13, 13, false},
-        {Answer::No, 1, 1, false},
-        {Answer::Cancel, 12, 12, true},
+        {.answer = Answer::Yes, .countAfter = 13, .linesAfter = 13, .programEnds = false},
+        {.answer = Answer::No, .countAfter = 1, .linesAfter = 1, .programEnds = false},
+        {.answer = Answer::Cancel, .countAfter = 12, .linesAfter = 12, .programEnds = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
@@ -202,11 +202,36 @@ TEST(RecordFormat, SeparatorsAndQFields)
         bool separators;
         std::string sep, line, errorLine;
     } cases[] = {
-        {"plain", {"K", "K", "K"}, false, ";", "12AB7", "12AB7"},
-        {"separated", {"K", "K", "K"}, true, ";", "12;AB;7", "12AB7"},
-        {"last Q", {"K", "K", "Q"}, true, ";", "12;AB;", "12AB"},
-        {"middle Q", {"K", "q", "K"}, true, "||", "12||7", "127"},
-        {"four-char", {"K", "K", "K"}, true, "<=>!", "12<=>!AB<=>!7", "12AB7"},
+        {.name = "plain",
+         .kinds = {"K", "K", "K"},
+         .separators = false,
+         .sep = ";",
+         .line = "12AB7",
+         .errorLine = "12AB7"},
+        {.name = "separated",
+         .kinds = {"K", "K", "K"},
+         .separators = true,
+         .sep = ";",
+         .line = "12;AB;7",
+         .errorLine = "12AB7"},
+        {.name = "last Q",
+         .kinds = {"K", "K", "Q"},
+         .separators = true,
+         .sep = ";",
+         .line = "12;AB;",
+         .errorLine = "12AB"},
+        {.name = "middle Q",
+         .kinds = {"K", "q", "K"},
+         .separators = true,
+         .sep = "||",
+         .line = "12||7",
+         .errorLine = "127"},
+        {.name = "four-char",
+         .kinds = {"K", "K", "K"},
+         .separators = true,
+         .sep = "<=>!",
+         .line = "12<=>!AB<=>!7",
+         .errorLine = "12AB7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,11 +447,14 @@ TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
         Block block;
         std::string message;
     } cases[] = {
-        {"data file held", "EXAM.dat", Block::Held, "EXAM.dat" + inUse},
-        {"data file a folder", "EXAM.dat", Block::Folder, "EXAM.dat" + notAFile},
-        {"data file a pipe", "EXAM.dat", Block::Pipe, "EXAM.dat" + notAFile},
-        {"error file held", "EXAM.dat.hat", Block::Held, "EXAM.dat.hat" + inUse},
-        {"error file a pipe", "EXAM.dat.hat", Block::Pipe, "EXAM.dat.hat" + notAFile},
+        {.name = "data file held", .file = "EXAM.dat", .block = Block::Held, .message = "EXAM.dat" + inUse},
+        {.name = "data file a folder", .file = "EXAM.dat", .block = Block::Folder, .message = "EXAM.dat" + notAFile},
+        {.name = "data file a pipe", .file = "EXAM.dat", .block = Block::Pipe, .message = "EXAM.dat" + notAFile},
+        {.name = "error file held", .file = "EXAM.dat.hat", .block = Block::Held, .message = "EXAM.dat.hat" + inUse},
+        {.name = "error file a pipe",
+         .file = "EXAM.dat.hat",
+         .block = Block::Pipe,
+         .message = "EXAM.dat.hat" + notAFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

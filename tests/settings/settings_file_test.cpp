@@ -158,14 +158,68 @@ TEST(SettingsLoad, OptionLinesSelectTheirMembers)
         bool ciftYuzlu, kagitShown, nanhaoShown;
     };
     const Case cases[] = {
-        {{{1, " 1 "}, {2, " 1 "}, {3, " 1 "}}, 1, 1, 1, 0, 0, 0, false, false, false},
-        {{{4, " 1 "}, {5, " 1 "}}, 0, 0, 0, 1, 1, 0, true, true, false},
-        {{{4, " 1 "}, {5, " 0 "}}, 0, 0, 0, 1, 0, 0, false, true, false},
-        {{{4, " 0 "}, {5, " 1 "}}, 0, 0, 0, 0, 1, 0, false, false, false},
+        {.lines = {{1, " 1 "}, {2, " 1 "}, {3, " 1 "}},
+         .Baglanti = 1,
+         .OkumaSurati = 1,
+         .CiftCikis = 1,
+         .Makine = 0,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
+        {.lines = {{4, " 1 "}, {5, " 1 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 1,
+         .Marka = 0,
+         .ciftYuzlu = true,
+         .kagitShown = true,
+         .nanhaoShown = false},
+        {.lines = {{4, " 1 "}, {5, " 0 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = true,
+         .nanhaoShown = false},
+        {.lines = {{4, " 0 "}, {5, " 1 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 0,
+         .Kagit = 1,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
         // Nanhao shows its groups and selects "USB", whatever line 1 said.
-        {{{1, " 0 "}, {4, " 1 "}, {18, " 1 "}}, 2, 0, 0, 1, 0, 1, false, false, true},
+        {.lines = {{1, " 0 "}, {4, " 1 "}, {18, " 1 "}},
+         .Baglanti = 2,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 0,
+         .Marka = 1,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = true},
         // Values outside a group's range keep the member selected before the file.
-        {{{1, " 7 "}, {2, " 4 "}, {3, "-1"}, {18, " 2 "}}, 3, 0, 0, 0, 0, 0, false, false, false},
+        {.lines = {{1, " 7 "}, {2, " 4 "}, {3, "-1"}, {18, " 2 "}},
+         .Baglanti = 3,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 0,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lines));
@@ -230,7 +284,8 @@ TEST(SettingsLoad, PortAndStopCountNeedWholeNumbers)
         std::string text;
         int value; // at start-up, 0 when the text is no whole number
     };
-    const Case cases[] = {{"3", 3}, {" 12 ", 12}, {"abc", 0}, {"2.5", 0}, {"", 0}, {"99999", 0}};
+    const Case cases[] = {{.text = "3", .value = 3},   {.text = " 12 ", .value = 12}, {.text = "abc", .value = 0},
+                          {.text = "2.5", .value = 0}, {.text = "", .value = 0},      {.text = "99999", .value = 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Settings s = loadSettingsText(fileWith({{26, c.text}, {31, c.text}}));
@@ -253,7 +308,10 @@ TEST(SettingsLoad, LanguageLineOutsideItsRangeCountsAsTurkish)
     struct Case {
         std::string line;
         int option4, lisan;
-    } cases[] = {{" 1 ", 1, 1}, {" 0 ", 0, 0}, {" 2 ", -1, 0}, {"-1", -1, 0}};
+    } cases[] = {{.line = " 1 ", .option4 = 1, .lisan = 1},
+                 {.line = " 0 ", .option4 = 0, .lisan = 0},
+                 {.line = " 2 ", .option4 = -1, .lisan = 0},
+                 {.line = "-1", .option4 = -1, .lisan = 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Settings s = loadSettingsText(fileWith({{27, c.line}}));

@@ -43,11 +43,27 @@ TEST(Placement, CentredInTheWorkAreaAndKeptInside)
         int width, height;
         PixelRect want;
     } cases[] = {
-        {"fits: centred", {0, 0, 1366, 728}, 800, 500, {283, 114, 800, 500}},
-        {"task bar on the left", {60, 0, 1306, 768}, 800, 500, {313, 134, 800, 500}},
-        {"125 %: the design width is wider than the screen", {0, 0, 1093, 582}, 1482, 600, {0, 0, 1482, 600}},
-        {"second screen to the left", {-1920, 0, 1920, 1040}, 1000, 600, {-1460, 220, 1000, 600}},
-        {"exactly the area", {0, 0, 1366, 728}, 1366, 728, {0, 0, 1366, 728}},
+        {.name = "fits: centred", .area = {0, 0, 1366, 728}, .width = 800, .height = 500, .want = {283, 114, 800, 500}},
+        {.name = "task bar on the left",
+         .area = {60, 0, 1306, 768},
+         .width = 800,
+         .height = 500,
+         .want = {313, 134, 800, 500}},
+        {.name = "125 %: the design width is wider than the screen",
+         .area = {0, 0, 1093, 582},
+         .width = 1482,
+         .height = 600,
+         .want = {0, 0, 1482, 600}},
+        {.name = "second screen to the left",
+         .area = {-1920, 0, 1920, 1040},
+         .width = 1000,
+         .height = 600,
+         .want = {-1460, 220, 1000, 600}},
+        {.name = "exactly the area",
+         .area = {0, 0, 1366, 728},
+         .width = 1366,
+         .height = 728,
+         .want = {0, 0, 1366, 728}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

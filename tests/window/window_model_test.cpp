@@ -64,7 +64,8 @@ TEST_F(ModelWindowTest, MakerColoursFollowTheStoredMaker)
         const char* line18;
         Rgb colour;
         const char* maker;
-    } cases[] = {{" 0 ", kSekonicBlue, "Sekonic"}, {" 1 ", kNanhaoGreen, "Nanhao"}};
+    } cases[] = {{.line18 = " 0 ", .colour = kSekonicBlue, .maker = "Sekonic"},
+                 {.line18 = " 1 ", .colour = kNanhaoGreen, .maker = "Nanhao"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line18);
         writeFile(folder / "sekonic.ini", iniWithLine(18, c.line18));
@@ -115,25 +116,42 @@ TEST_F(ModelWindowTest, ControlsThatCannotActDoNothing)
         const char* control;
         std::function<bool(MainWindowModel&)> unchanged;
     } cases[] = {
-        {"Stop while idle", [](MainWindowModel&) {}, "Command12",
-         [](MainWindowModel& m) { return m.program().state.DurIstegi == 0; }},
-        {"Read while a run goes on", [](MainWindowModel& m) { m.op().setRunning(true); }, "Command1",
-         [this](MainWindowModel&) { return dialogs.fileRequests.empty(); }},
-        {"exit while a run goes on", [](MainWindowModel& m) { m.op().setRunning(true); }, "Command2",
-         [](MainWindowModel& m) { return !m.ended(); }},
-        {"Settings while a run goes on", [](MainWindowModel& m) { m.op().setRunning(true); }, "Command3",
-         [](MainWindowModel& m) { return m.state() == MainWindowModel::State::Running; }},
-        {"delete while the panel is open", [](MainWindowModel& m) { m.press("Command3"); }, "Command5",
-         [this](MainWindowModel&) { return dialogs.messages.empty(); }},
-        {"the separator box locked by csv",
-         [](MainWindowModel& m) {
-             m.press("Command3");
-             m.textChanged("Text1", "csv");
-         },
-         "Check9", [](MainWindowModel& m) { return m.program().settings.AyirmaKullan == 1; }},
-        {"the density cap before its box is ticked", [](MainWindowModel& m) { m.press("Command3"); }, "Text3",
-         [](MainWindowModel& m) { return m.program().settings.Text3.empty(); }},
-        {"an unknown control", [](MainWindowModel&) {}, "Command99", [](MainWindowModel&) { return true; }},
+        {.what = "Stop while idle",
+         .setUp = [](MainWindowModel&) {},
+         .control = "Command12",
+         .unchanged = [](MainWindowModel& m) { return m.program().state.DurIstegi == 0; }},
+        {.what = "Read while a run goes on",
+         .setUp = [](MainWindowModel& m) { m.op().setRunning(true); },
+         .control = "Command1",
+         .unchanged = [this](MainWindowModel&) { return dialogs.fileRequests.empty(); }},
+        {.what = "exit while a run goes on",
+         .setUp = [](MainWindowModel& m) { m.op().setRunning(true); },
+         .control = "Command2",
+         .unchanged = [](MainWindowModel& m) { return !m.ended(); }},
+        {.what = "Settings while a run goes on",
+         .setUp = [](MainWindowModel& m) { m.op().setRunning(true); },
+         .control = "Command3",
+         .unchanged = [](MainWindowModel& m) { return m.state() == MainWindowModel::State::Running; }},
+        {.what = "delete while the panel is open",
+         .setUp = [](MainWindowModel& m) { m.press("Command3"); },
+         .control = "Command5",
+         .unchanged = [this](MainWindowModel&) { return dialogs.messages.empty(); }},
+        {.what = "the separator box locked by csv",
+         .setUp =
+             [](MainWindowModel& m) {
+                 m.press("Command3");
+                 m.textChanged("Text1", "csv");
+             },
+         .control = "Check9",
+         .unchanged = [](MainWindowModel& m) { return m.program().settings.AyirmaKullan == 1; }},
+        {.what = "the density cap before its box is ticked",
+         .setUp = [](MainWindowModel& m) { m.press("Command3"); },
+         .control = "Text3",
+         .unchanged = [](MainWindowModel& m) { return m.program().settings.Text3.empty(); }},
+        {.what = "an unknown control",
+         .setUp = [](MainWindowModel&) {},
+         .control = "Command99",
+         .unchanged = [](MainWindowModel&) { return true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,11 +5,8 @@
 
 #include "link/usb/omrapi_calls.h"
 
+#include "platform/executable_folder.h"
 #include "platform/shared_library.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -19,21 +16,6 @@
 namespace tarvel {
 
 namespace {
-
-std::filesystem::path executableFolder()
-{
-#ifdef _WIN32
-    std::wstring exe(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-    if (n == 0 || n >= exe.size()) return {};
-    exe.resize(n);
-    return std::filesystem::path(exe).parent_path();
-#else
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : exe.parent_path();
-#endif
-}
 
 // The bytes of arguments a __stdcall call takes off the stack, as its decorated
 // name "_Name@bytes" gives them: every argument takes whole 4-byte slots.
@@ -90,12 +72,10 @@ struct OmrApi::Binding {
     void resolve(Fn& fn, const char* symbol)
     {
         void* p = library->symbol(symbol);
-#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
-        if (!p) {
+        if (kDecoratedStdcallNames && !p) {
             const std::string decorated = "_" + std::string(symbol) + "@" + std::to_string(stackBytes(fn));
             p = library->symbol(decorated.c_str());
         }
-#endif
         // The loader hands back an object pointer; POSIX and Windows guarantee it
         // converts to a function pointer.
         static_assert(sizeof(p) == sizeof(fn));

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 
-#if defined(_WIN32) && defined(__i386__)
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
 #define OMRAPI_CALL __stdcall
-#elif defined(_WIN32) && defined(_M_IX86)
-#define OMRAPI_CALL __stdcall
+// A __stdcall export of a library built without a module definition carries its
+// decorated name ("_OMR_FeedSheet@0").
+inline constexpr bool kDecoratedStdcallNames = true;
 #else
 #define OMRAPI_CALL
+inline constexpr bool kDecoratedStdcallNames = false;
 #endif
 
 // The two raw-command calls carry a leading underscore in the library. On Linux the

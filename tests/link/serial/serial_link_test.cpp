@@ -99,10 +99,10 @@ TEST_F(LinkFixture, ResetSequences)
         int barkod;
         std::string bytes;
     } cases[] = {
-        {false, 0, CAN_CR + tail},
-        {true, 0, CAN_CR + tail + back},
-        {false, 1, CAN_CR + barcode + tail},
-        {true, 1, CAN_CR + barcode + tail + back},
+        {.ciftYuzlu = false, .barkod = 0, .bytes = CAN_CR + tail},
+        {.ciftYuzlu = true, .barkod = 0, .bytes = CAN_CR + tail + back},
+        {.ciftYuzlu = false, .barkod = 1, .bytes = CAN_CR + barcode + tail},
+        {.ciftYuzlu = true, .barkod = 1, .bytes = CAN_CR + barcode + tail + back},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.ciftYuzlu) + " barcode " + std::to_string(c.barkod));
@@ -128,9 +128,17 @@ TEST_F(LinkFixture, ResetRefusals)
         bool message; // "Bağlantı Noktası Hatası"
         size_t written;
     } cases[] = {
-        {"dsr down", false, true, true, ACK, false, 0},           {"cts down", true, false, true, ACK, false, 0},
-        {"no answer", true, true, false, "", false, 2},           {"not ACK", true, true, true, "X", true, 2},
-        {"garbage first", true, true, true, "\x15\x06", true, 2},
+        {.name = "dsr down", .dsr = false, .cts = true, .answers = true, .answer = ACK, .message = false, .written = 0},
+        {.name = "cts down", .dsr = true, .cts = false, .answers = true, .answer = ACK, .message = false, .written = 0},
+        {.name = "no answer", .dsr = true, .cts = true, .answers = false, .answer = "", .message = false, .written = 2},
+        {.name = "not ACK", .dsr = true, .cts = true, .answers = true, .answer = "X", .message = true, .written = 2},
+        {.name = "garbage first",
+         .dsr = true,
+         .cts = true,
+         .answers = true,
+         .answer = "\x15\x06",
+         .message = true,
+         .written = 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,15 +218,18 @@ TEST_F(LinkFixture, WindowBytes)
     struct Case {
         std::string win, tip, bytes;
     } cases[] = {
-        {"/051001030401", "T",
-         "/\x10W\r\x02"
-         "051001030401112\r"},
-        {"051001030401", "K",
-         "\x10W\r\x02"
-         "051001030401122\r"},
-        {"051002030401", "H",
-         "\x10W\r\x02"
-         "051002030401112\r"},
+        {.win = "/051001030401",
+         .tip = "T",
+         .bytes = "/\x10W\r\x02"
+                  "051001030401112\r"},
+        {.win = "051001030401",
+         .tip = "K",
+         .bytes = "\x10W\r\x02"
+                  "051001030401122\r"},
+        {.win = "051002030401",
+         .tip = "H",
+         .bytes = "\x10W\r\x02"
+                  "051002030401112\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win + " " + c.tip);
@@ -232,7 +243,10 @@ TEST_F(LinkFixture, PortNumbersOfTheConnections)
 {
     struct Case {
         int baglanti, portNo, number;
-    } cases[] = {{0, 1, 1}, {1, 1, 2}, {0, 7, 7}, {1, 3, 3}, {3, 1, 5}, {3, 7, 5}, {2, 1, 0}};
+    } cases[] = {{.baglanti = 0, .portNo = 1, .number = 1}, {.baglanti = 1, .portNo = 1, .number = 2},
+                 {.baglanti = 0, .portNo = 7, .number = 7}, {.baglanti = 1, .portNo = 3, .number = 3},
+                 {.baglanti = 3, .portNo = 1, .number = 5}, {.baglanti = 3, .portNo = 7, .number = 5},
+                 {.baglanti = 2, .portNo = 1, .number = 0}};
     for (const auto& c : cases) {
         Settings s;
         s.Baglanti = c.baglanti;
