@@ -255,36 +255,35 @@ std::variant<std::optional<std::filesystem::path>, FileError> RecordFile::keepAs
     return std::optional<std::filesystem::path>(to);
 }
 
-std::optional<std::string> RecordFile::start(Mode mode)
+std::optional<FileError> RecordFile::start(Mode mode)
 {
-    if (m_writeError) return m_writeError->description;
+    if (m_writeError) return m_writeError;
     if (!m_file.isOpen()) {
-        if (auto err = m_file.open(m_path, OsFile::Access::ReadAppend, OsFile::Create::IfMissing))
-            return err->description;
+        if (auto err = m_file.open(m_path, OsFile::Access::ReadAppend, OsFile::Create::IfMissing)) return err;
         if (auto lock = m_file.tryLock(); lock && lock->fault == FileFault::InUse) {
             m_file.close();
-            return lock->description;
+            return lock;
         }
     } else if (mode == Mode::Replace) {
-        if (auto err = m_file.truncate(0)) return err->description;
+        if (auto err = m_file.truncate(0)) return err;
     }
     const std::filesystem::path journal = journalPathOf(m_path);
     if (auto err = m_journal.open(journal, OsFile::Access::ReadWrite, OsFile::Create::IfMissing))
-        return named(journal, *err).description;
+        return named(journal, *err);
     const std::optional<uint64_t> size = m_file.size();
     const std::optional<FileIdentity> id = m_file.identity();
-    if (!size || !id) return std::strerror(EIO);
+    if (!size || !id) return FileError{FileFault::Other, std::strerror(EIO)};
     m_end = *size;
     m_identity = *id;
-    if (auto err = writeNote(m_end, 0)) return err->description;
-    if (auto err = m_journal.truncate(kJournalLength)) return named(journal, *err).description;
+    if (auto err = writeNote(m_end, 0)) return err;
+    if (auto err = m_journal.truncate(kJournalLength)) return named(journal, *err);
     m_started = true;
     return std::nullopt;
 }
 
-std::optional<std::string> RecordFile::writeLine(std::string_view line)
+std::optional<FileError> RecordFile::writeLine(std::string_view line)
 {
-    if (!m_started) return std::strerror(EBADF);
+    if (!m_started) return FileError{FileFault::Other, std::strerror(EBADF)};
     std::string out;
     out.reserve(line.size() + 2);
     out.append(line);
@@ -292,8 +291,8 @@ std::optional<std::string> RecordFile::writeLine(std::string_view line)
     const uint64_t at = m_file.size().value_or(m_end);
     // The note goes first: a kill from here on leaves either nothing of the record or
     // a note that tells the next run where its unfinished bytes begin.
-    if (auto err = writeNote(at, out.size())) return err->description;
-    if (auto err = m_file.appendWhole(out)) return err->description;
+    if (auto err = writeNote(at, out.size())) return err;
+    if (auto err = m_file.appendWhole(out)) return err;
     m_end = at + out.size();
     return std::nullopt;
 }

@@ -90,12 +90,11 @@ public:
     std::variant<std::optional<std::filesystem::path>, FileError> keepAside();
 
     // Third step: the file is made ready for records, made when missing. Replace
-    // empties a claimed file (under its lock); Append keeps what is there. The error's
-    // description on failure.
-    std::optional<std::string> start(Mode mode);
+    // empties a claimed file (under its lock); Append keeps what is there.
+    std::optional<FileError> start(Mode mode);
 
     // One record: the line and CR LF, whole or not at all.
-    std::optional<std::string> writeLine(std::string_view line);
+    std::optional<FileError> writeLine(std::string_view line);
     bool isOpen() const { return m_started; }
     // Closes the file and releases its lock; safe at any time and more than once.
     void close();

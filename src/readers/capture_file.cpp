@@ -411,8 +411,8 @@ std::filesystem::path nextFreeName(const std::filesystem::path& path)
 CaptureWriter::CaptureWriter() = default;
 CaptureWriter::~CaptureWriter() { close(); }
 
-std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                               const SetAsideTail& setAside)
+std::optional<FileError> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
+                                             const SetAsideTail& setAside)
 {
     close();
     m_keptAs.clear();
@@ -443,12 +443,12 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
         // is kept under a name of its own.
         const std::filesystem::path kept = nextFreeName(path);
         std::filesystem::rename(path, kept, ec);
-        if (ec) return ec.message();
+        if (ec) return FileError{FileFault::Other, ec.message()};
         m_keptAs = kept;
     }
     if (auto err =
             m_file.open(path, OsFile::Access::ReadAppend, fresh ? OsFile::Create::New : OsFile::Create::IfMissing))
-        return err->description;
+        return err;
     if (fresh) {
         if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
             close();
@@ -458,14 +458,13 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
     return std::nullopt;
 }
 
-std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
+std::optional<FileError> CaptureWriter::writeRecord(const std::string& bytes)
 {
     // A record goes whole or not at all.
-    if (auto err = m_file.appendWhole(bytes)) return err->description;
-    return std::nullopt;
+    return m_file.appendWhole(bytes);
 }
 
-std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
+std::optional<FileError> CaptureWriter::write(const CaptureSheet& sheet)
 {
     if (!m_deflater) m_deflater = std::make_unique<CaptureDeflater>();
     sheetBody(sheet, m_raw);

@@ -186,22 +186,20 @@ public:
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
     // Moves the bytes of a capture past its whole records into NAME.torn and cuts it
-    // back (the run's torn-record set-aside, under the run's lock); the error's
-    // description on failure.
+    // back (the run's torn-record set-aside, under the run's lock).
     using SetAsideTail =
-        std::function<std::optional<std::string>(const std::filesystem::path& path, uint64_t wholeLength)>;
+        std::function<std::optional<FileError>(const std::filesystem::path& path, uint64_t wholeLength)>;
 
-    // The error's description on failure.
-    std::optional<std::string> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                    const SetAsideTail& setAside);
-    std::optional<std::string> write(const CaptureSheet& sheet);
+    std::optional<FileError> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
+                                  const SetAsideTail& setAside);
+    std::optional<FileError> write(const CaptureSheet& sheet);
     bool isOpen() const { return m_file.isOpen(); }
     void close();
     // Where the last open() kept the file it found in its place (empty: none kept).
     const std::filesystem::path& keptAs() const { return m_keptAs; }
 
 private:
-    std::optional<std::string> writeRecord(const std::string& record);
+    std::optional<FileError> writeRecord(const std::string& record);
     OsFile m_file;
     std::filesystem::path m_keptAs;
     std::unique_ptr<CaptureDeflater> m_deflater;

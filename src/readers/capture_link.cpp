@@ -12,12 +12,12 @@ namespace tarvel {
 namespace {
 
 // The torn tail of a capture goes where a data file's goes: NAME.cap.torn.
-std::optional<std::string> setAsideTornCapture(const std::filesystem::path& path, uint64_t wholeLength)
+std::optional<FileError> setAsideTornCapture(const std::filesystem::path& path, uint64_t wholeLength)
 {
     OsFile file;
-    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err->description;
+    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err;
     const std::variant<uint64_t, FileError> moved = setAsideTornTail(file, wholeLength);
-    if (const auto* err = std::get_if<FileError>(&moved)) return err->description;
+    if (const auto* err = std::get_if<FileError>(&moved)) return *err;
     return std::nullopt;
 }
 
@@ -78,13 +78,14 @@ void CaptureRecorder::start(const Program& p, bool append, Operator& op)
     const CaptureHead head = captureHeadOf(p, m_deviceWord, m_windows);
     m_windows.clear();
     if (!m_enabled) return;
-    if (auto err = m_writer.open(captureNameOf(p.state.DosyaAdi), head, append, setAsideTornCapture)) fail(op, *err);
+    if (auto err = m_writer.open(captureNameOf(p.state.DosyaAdi), head, append, setAsideTornCapture))
+        fail(op, err->description);
 }
 
 void CaptureRecorder::sheetRead(Operator& op)
 {
     if (!m_sheet.empty() && m_writer.isOpen())
-        if (auto err = m_writer.write(m_sheet)) fail(op, *err);
+        if (auto err = m_writer.write(m_sheet)) fail(op, err->description);
     m_sheet = {};
 }
 

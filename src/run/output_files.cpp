@@ -26,15 +26,15 @@ const char* const kLastLineCut = "Veri dosyasının son satırı eksik: "_cp;
 
 // The older edition says only "Dosya yazma hatası", without the case's number or the
 // error's description.
-std::string writeErrorText(std::optional<int> which, const std::string& why)
+std::string writeErrorText(std::optional<int> which, const FileError& why)
 {
     if constexpr (kOlderEdition) return kWriteError;
     std::string text = kWriteError;
     if (which) text += " " + std::to_string(*which);
-    return text + " " + why;
+    return text + " " + why.description;
 }
 
-[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const std::string& why)
+[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const FileError& why)
 {
     files.closeAll();
     op.message(writeErrorText(which, why));
@@ -48,10 +48,10 @@ void showErrorCounter(Operator& op, bool visible)
 }
 
 // Makes the claimed data file and, with a second tray, the error file ready for
-// records; the error's description when one of them fails.
-std::optional<std::string> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode, Operator& op)
+// records; the error when one of them fails.
+std::optional<FileError> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode, Operator& op)
 {
-    std::optional<std::string> err = files.data.start(mode);
+    std::optional<FileError> err = files.data.start(mode);
     const bool tray = p.settings.CiftCikisTepsisi == 1;
     if (tray && !err) err = files.error.start(mode);
     showErrorCounter(op, tray);
@@ -187,7 +187,7 @@ void keepAside(Program& p, Operator& op, OutputFiles& files)
 {
     for (RecordFile* f : filesToKeep(p, files)) {
         auto kept = f->keepAside();
-        if (const auto* err = std::get_if<FileError>(&kept)) endProgram(op, files, 3, err->description);
+        if (const auto* err = std::get_if<FileError>(&kept)) endProgram(op, files, 3, *err);
         if (const auto& to = std::get<std::optional<std::filesystem::path>>(kept))
             p.state.tally.kept.push_back({nameOnly(f->file().path()), nameOnly(*to)});
     }
@@ -218,7 +218,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 
     auto recover = [&](RecordFile& file) -> uint64_t {
         auto r = file.recoverTornRecord();
-        if (auto* err = std::get_if<FileError>(&r)) endProgram(op, files, std::nullopt, err->description);
+        if (auto* err = std::get_if<FileError>(&r)) endProgram(op, files, std::nullopt, *err);
         return std::get<uint64_t>(r);
     };
     const bool dataTorn = recover(files.data) > 0;

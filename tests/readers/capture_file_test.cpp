@@ -15,12 +15,12 @@ using test::readFile;
 using test::writeFile;
 
 // The run's own set-aside of a torn tail.
-std::optional<std::string> setAside(const fs::path& path, uint64_t wholeLength)
+std::optional<FileError> setAside(const fs::path& path, uint64_t wholeLength)
 {
     OsFile file;
-    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err->description;
+    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err;
     const auto moved = setAsideTornTail(file, wholeLength);
-    if (const auto* err = std::get_if<FileError>(&moved)) return err->description;
+    if (const auto* err = std::get_if<FileError>(&moved)) return *err;
     return std::nullopt;
 }
 

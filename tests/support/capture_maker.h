@@ -66,11 +66,11 @@ class CaptureMaker {
 public:
     CaptureMaker(const std::filesystem::path& path, const CaptureHead& head)
     {
-        if (auto err = m_writer.open(path, head, false, {})) throw std::runtime_error(*err);
+        if (auto err = m_writer.open(path, head, false, {})) throw std::runtime_error(err->description);
     }
     void add(const CaptureSheet& sheet)
     {
-        if (auto err = m_writer.write(sheet)) throw std::runtime_error(*err);
+        if (auto err = m_writer.write(sheet)) throw std::runtime_error(err->description);
     }
 
 private:
