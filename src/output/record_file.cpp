@@ -213,6 +213,48 @@ std::optional<FileError> RecordFile::writeNote(uint64_t start, uint64_t length)
     return std::nullopt;
 }
 
+std::filesystem::path keptAsidePathOf(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::filesystem::path candidate = file;
+        candidate += "." + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
+    }
+}
+
+std::variant<std::optional<std::filesystem::path>, FileError> RecordFile::keepAside()
+{
+    if (!m_existed || !m_file.isOpen() || m_file.size().value_or(0) == 0) return std::nullopt;
+    // A copy, not a rename: the file itself stays open and locked for this run.
+    OsFile copy;
+    std::filesystem::path to;
+    for (;;) {
+        to = keptAsidePathOf(m_path);
+        auto err = copy.open(to, OsFile::Access::ReadAppend, OsFile::Create::New);
+        if (!err) break;
+        if (err->fault != FileFault::Exists) return named(to, *err);
+    }
+    // A copy that cannot be made whole is not left behind as if it were one.
+    const auto failed = [&](const std::filesystem::path& which, const FileError& err) {
+        copy.close();
+        if (removeRegularFile(to)) { /* the error below says enough */
+        }
+        return named(which, err);
+    };
+    std::vector<char> block(kCopyBlock);
+    for (uint64_t at = 0;;) {
+        const auto read = m_file.readAt(at, block.data(), block.size());
+        if (const auto* err = std::get_if<FileError>(&read)) return failed(m_path, *err);
+        const size_t got = std::get<size_t>(read);
+        if (got == 0) break;
+        if (auto err = copy.appendWhole(std::string_view(block.data(), got))) return failed(to, *err);
+        at += got;
+    }
+    if (auto err = copy.flush()) return failed(to, *err);
+    return std::optional<std::filesystem::path>(to);
+}
+
 std::optional<FileError> RecordFile::start(Mode mode)
 {
     if (m_writeError) return m_writeError;

@@ -25,6 +25,8 @@ namespace tarvel {
 // NAME.jrn and NAME.torn of a file NAME.
 std::filesystem::path journalPathOf(const std::filesystem::path& file);
 std::filesystem::path tornPathOf(const std::filesystem::path& file);
+// The first NAME.N (N from 1) that names nothing yet: where a Replace keeps NAME.
+std::filesystem::path keptAsidePathOf(const std::filesystem::path& file);
 
 // Moves the bytes of `file` past `wholeLength` to the end of NAME.torn (appended, never
 // overwriting what is there; handed to the device before anything is cut), then cuts
@@ -80,6 +82,12 @@ public:
     // killed run is set aside (see setAsideTornTail). The bytes moved, or the failure,
     // in which case the file is left as it was.
     std::variant<uint64_t, FileError> recoverTornRecord();
+
+    // Before a Replace: a copy of the claimed file's records, made under the first
+    // free name NAME.1, NAME.2, ... (never over an existing file) and handed to the
+    // device, so that emptying the file loses nothing. The copy's name; nothing when
+    // there is nothing to keep (no file, or an empty one).
+    std::variant<std::optional<std::filesystem::path>, FileError> keepAside();
 
     // Third step: the file is made ready for records, made when missing. Replace
     // empties a claimed file (under its lock); Append keeps what is there.

@@ -415,6 +415,7 @@ std::optional<FileError> CaptureWriter::open(const std::filesystem::path& path, 
                                              const SetAsideTail& setAside)
 {
     close();
+    m_keptAs.clear();
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
     const bool exists = std::filesystem::exists(status);
@@ -440,8 +441,10 @@ std::optional<FileError> CaptureWriter::open(const std::filesystem::path& path, 
     if (exists && fresh) {
         // Another run's capture (Replace, other reading facts, or not a capture at all)
         // is kept under a name of its own.
-        std::filesystem::rename(path, nextFreeName(path), ec);
+        const std::filesystem::path kept = nextFreeName(path);
+        std::filesystem::rename(path, kept, ec);
         if (ec) return FileError{FileFault::Other, ec.message()};
+        m_keptAs = kept;
     }
     if (auto err =
             m_file.open(path, OsFile::Access::ReadAppend, fresh ? OsFile::Create::New : OsFile::Create::IfMissing))

@@ -195,10 +195,13 @@ public:
     std::optional<FileError> write(const CaptureSheet& sheet);
     bool isOpen() const { return m_file.isOpen(); }
     void close();
+    // Where the last open() kept the file it found in its place (empty: none kept).
+    const std::filesystem::path& keptAs() const { return m_keptAs; }
 
 private:
     std::optional<FileError> writeRecord(const std::string& record);
     OsFile m_file;
+    std::filesystem::path m_keptAs;
     std::unique_ptr<CaptureDeflater> m_deflater;
     std::string m_raw, m_record; // kept from sheet to sheet
 };

@@ -39,6 +39,8 @@ public:
     // Opens DosyaAdi.cap for the run (append: the data file is continued). A capture
     // that cannot be opened is reported once and the run goes on without one.
     void start(const Program& p, bool append, Operator& op);
+    // Where start() kept the capture it found in the way (empty: none kept).
+    const std::filesystem::path& keptAs() const { return m_writer.keptAs(); }
     // Whether the sheet in hand is being recorded.
     bool recording() const { return m_writer.isOpen(); }
     CaptureSheet& sheet() { return m_sheet; }

@@ -1,5 +1,6 @@
 #include "readers/standard_reader_link.h"
 
+#include "common/file_names.h"
 #include "cycles/cycle_for_run.h"
 #include "cycles/usb_cycle.h"
 #include "link/usb/usb_setup.h"
@@ -43,6 +44,10 @@ std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle() { return cycleF
 void StandardReaderLink::startCapture(bool append)
 {
     m_recorder.start(m_p, append, m_op);
+    // The old capture kept aside is named in the run's summary with the other old files.
+    if (const std::filesystem::path& kept = m_recorder.keptAs(); !kept.empty())
+        m_p.state.tally.kept.push_back(
+            {nameText(captureNameOf(m_p.state.DosyaAdi).filename()), nameText(kept.filename())});
     m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
 }
 

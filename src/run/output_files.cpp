@@ -154,6 +154,45 @@ void splitIntoFields(Program& p, std::string_view line)
         if (kindLetter(p.layout, i) == 'R') p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
 }
 
+// The files a Replace keeps aside: the data file, and the error file when the run
+// writes one; each only when it holds something.
+std::vector<RecordFile*> filesToKeep(const Program& p, OutputFiles& files)
+{
+    std::vector<RecordFile*> out;
+    for (RecordFile* f : {&files.data, &files.error}) {
+        if (f == &files.error && p.settings.CiftCikisTepsisi != 1) continue;
+        if (f->exists() && f->file().size().value_or(0) > 0) out.push_back(f);
+    }
+    return out;
+}
+
+std::string nameOnly(const std::filesystem::path& path) { return nameText(path.filename()); }
+
+bool confirmReplace(const Program& p, Operator& op, OutputFiles& files, int32_t lines)
+{
+    const std::vector<RecordFile*> keep = filesToKeep(p, files);
+    if (keep.empty()) return true;
+    std::string text =
+        "Önceden okutulan "_cp + decimalText(lines) + " kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:"_cp;
+    for (RecordFile* f : keep)
+        text += "\r  " + nameOnly(f->file().path()) + " -> " + nameOnly(keptAsidePathOf(f->file().path()));
+    text += "\rYeni kağıtlar boş dosyaya yazılacak.\rDevam edilecek mi?"_cp;
+    return op.question(text, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
+}
+
+// A copy of each old file under NAME.N before the file is emptied, noted for the
+// run's summary; a copy that cannot be made ends the program as an emptying that
+// fails does, with nothing emptied.
+void keepAside(Program& p, Operator& op, OutputFiles& files)
+{
+    for (RecordFile* f : filesToKeep(p, files)) {
+        auto kept = f->keepAside();
+        if (const auto* err = std::get_if<FileError>(&kept)) endProgram(op, files, 3, *err);
+        if (const auto& to = std::get<std::optional<std::filesystem::path>>(kept))
+            p.state.tally.kept.push_back({nameOnly(f->file().path()), nameOnly(*to)});
+    }
+}
+
 } // namespace
 
 bool knownValueHas(const Program& p, std::string_view value) { return p.tables.KayitliDegerler.contains(upper(value)); }
@@ -196,8 +235,14 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         op.setText("Label14", decimalText(rb.lines));
         if (dataTorn) op.message(tornText(false, name, int64_t{rb.lines} + 1), Icon::Exclamation);
         if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". satır"_cp);
-        const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
-                                     Buttons::YesNoCancel, Icon::Stop);
+        Answer a = Answer::Cancel;
+        for (;;) {
+            a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
+                            Buttons::YesNoCancel, Icon::Stop);
+            // One key must not empty a day's records: No is asked again, naming where
+            // the old files go; No to that asks the first question again.
+            if (a != Answer::No || confirmReplace(p, op, files, rb.lines)) break;
+        }
         if (a == Answer::Yes) {
             if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);
             files.appending = true;
@@ -206,6 +251,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
             if (rb.lastCut)
                 if (auto err = files.data.writeLine({})) endProgram(op, files, 2, *err);
         } else if (a == Answer::No) {
+            keepAside(p, op, files);
             if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 3, *err);
             p.state.KagitSayisi = 0;
         } else {

@@ -220,10 +220,11 @@ std::string runSummaryText(const RunTally& t, int32_t OkunanSayisi, int32_t DurS
             text += '\r';
         }
     }
-    if (!kept.empty()) {
+    if (!t.kept.empty() || !kept.empty()) {
         text += en ? "Old files kept:" : "Eski dosyalar saklandı:"_cp;
         text += '\r';
-        for (const KeptAside& k : kept) text += "  " + k.from + " -> " + k.to + '\r';
+        for (const auto* list : {&t.kept, &kept})
+            for (const KeptAside& k : *list) text += "  " + k.from + " -> " + k.to + '\r';
     }
     text.pop_back();
     return text;

@@ -53,6 +53,13 @@ enum class RunEndWay {
     AnswersRanOut, // the terminal's answers ran out
 };
 
+// Old files a Replace kept aside, for the summary: old name and new name as texts
+// (Windows-1254).
+struct KeptAside {
+    std::string from, to;
+    friend bool operator==(const KeptAside&, const KeptAside&) = default;
+};
+
 struct RunTally {
     using Clock = std::chrono::steady_clock;
 
@@ -62,6 +69,7 @@ struct RunTally {
     int32_t bad = 0;           // sheets put into the error file
     int32_t withoutRecord = 0; // sheets fed with neither
     std::vector<SheetToFeedAgain> feedAgain;
+    std::vector<KeptAside> kept; // the old data, error and capture files a Replace kept
     RunEndWay end = RunEndWay::Running;
     std::string endStatus; // the reader's message of the end, when a status ended it
     Clock::time_point startTime{};
@@ -89,13 +97,8 @@ double sheetsPerMinute(int32_t sheets, std::chrono::milliseconds elapsed);
 std::string tallyStatusLine(const RunTally& t, int32_t OkunanSayisi, int32_t DurSayisi, int Lisan,
                             std::chrono::milliseconds elapsed);
 
-// Old files a Replace kept aside, for the summary: old name and new name as texts.
-struct KeptAside {
-    std::string from, to;
-};
-
 // The end-of-run summary: how the run ended, the numbers, the time, each sheet to feed
-// again, and where old files were kept. Windows-1254, lines joined by CR alone.
+// again, and where old files were kept (the tally's, then `kept`). Windows-1254, lines joined by CR alone.
 std::string runSummaryText(const RunTally& t, int32_t OkunanSayisi, int32_t DurSayisi, int Lisan,
                            const std::vector<KeptAside>& kept = {});
 

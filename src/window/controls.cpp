@@ -150,6 +150,9 @@ constexpr ControlSpec kCommon[] = {
     blueLabel("Label2(0)", "0", {1920, 5640, 1095, 375}, kCounterFont, kAlignRight),
     blueLabel("Label2(2)", "Hatalı Sayısı", {480, 6000, 1455, 375}, kCountCaptionFont, kHidden),
     blueLabel("Label2(3)", "0", {1920, 6000, 1095, 375}, kCounterFont, kAlignRight | kHidden),
+    // What the two counters count: the records of the data file, and the bad sheets
+    // since the program started (not the error file's count).
+    blueLabel("CountsNote", "", {3120, 6180, 5175, 495}, kSmall, kWordWrap),
     button("Command12", "&Dur", {3600, 5640, 1095, 495}, kDisabled | kCancelButton),
     button("Command1", "&Oku", {4800, 5640, 1095, 495}, kDefaultButton),
     button("Command3", "&Ayarlar", {6000, 5640, 1095, 495}),

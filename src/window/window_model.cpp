@@ -162,7 +162,11 @@ public:
         }
         m_m.m_controls->setText(control, shownText(text));
     }
-    void setVisible(const std::string& control, bool visible) override { m_m.m_controls->setVisible(control, visible); }
+    void setVisible(const std::string& control, bool visible) override
+    {
+        m_m.m_controls->setVisible(control, visible);
+        if (control == "Label2(3)") m_m.showCountsNote();
+    }
     void setRunning(bool running) override { m_m.setRunning(running); }
     void clearPreview() override
     {
@@ -482,6 +486,7 @@ void MainWindowModel::Lisan_Uygula()
     }
     showTitle();
     showFileCount();
+    showCountsNote();
     showRecordSource();
     showRunStatus();
 }
@@ -491,6 +496,15 @@ void MainWindowModel::showFileCount()
     if (!m_fileCount) return;
     const bool en = m_program.settings.Lisan == 1;
     m_controls->setText("Label14", (en ? "In file: " : "Dosyada: ") + decimalText(*m_fileCount));
+}
+
+void MainWindowModel::showCountsNote()
+{
+    const bool en = m_program.settings.Lisan == 1;
+    std::string text = en ? "Sheet count: records in the data file." : "Kağıt Sayısı: veri dosyasındaki kayıtlar.";
+    if (m_controls->visible("Label2(3)"))
+        text += en ? " Error count: since the program started." : " Hatalı Sayısı: program açıldığından beri.";
+    m_controls->setText("CountsNote", text);
 }
 
 void MainWindowModel::showRecordSource()

@@ -161,6 +161,7 @@ private:
     // came from. Each in the interface language.
     void showRunStatus();
     void showFileCount();
+    void showCountsNote();
     void showRecordSource();
     void endProgram();
     // Runs a command, catching the end of the program at its boundary.

@@ -99,6 +99,7 @@ public:
                 g.height() * kTwipsPerPixel};
     }
     bool ended() const override { return m_w.ended() && !m_w.isVisible(); }
+    std::filesystem::path folder() const override { return m_w.model().folder(); }
 
 private:
     QWidget* widget(std::string_view control) const

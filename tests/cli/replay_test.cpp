@@ -234,9 +234,13 @@ TEST_F(Replay, ReplaceKeepsTheOldCaptureAppendContinuesItNoCaptureKeepsNone)
     settings({{1, "2"}});
     ASSERT_EQ(run("--layout GOOD --data E", "n\n", usb(deckOf(2))).status, 0);
     const std::string first = readFile(dir / "E.dat.cap");
-    // Replace: the previous capture is kept under the next free name.
-    ASSERT_EQ(run("--layout GOOD --data E", "n\nn\n", usb(deckOf(3))).status, 0);
+    // Replace: the previous capture is kept under the next free name, as the data file.
+    const std::string firstData = readFile(dir / "E.dat");
+    const Result replaced = run("--layout GOOD --data E", "n\ny\nn\n", usb(deckOf(3)));
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(readFile(dir / "E.dat.cap.1"), first);
+    EXPECT_EQ(readFile(dir / "E.dat.1"), firstData);
+    EXPECT_NE(replaced.err.find("  E.dat -> E.dat.1\n  E.dat.cap -> E.dat.cap.1\n"), std::string::npos) << replaced.err;
     // Append: the second batch follows the first in one capture, and a replay of it
     // (going on past the first batch's empty hopper) gives the whole data file.
     ASSERT_EQ(run("--layout GOOD --data E", "y\nn\n", usb(deckOf(5))).status, 0);

@@ -100,9 +100,9 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
          .status = 1,
          .closing = "sheets=0 records=3 errors=0\n",
          .fileAfter = "AAAA\r\nBBBB\r\nCCCC\r\n"},
-        // asked again after an answer it does not know; Hayır empties the file, and No to
-        // the empty hopper (no deck) ends the run
-        {.answers = "maybe\nh\nh\n", .status = 0, .closing = "sheets=0 records=0 errors=0\n", .fileAfter = ""},
+        // asked again after an answer it does not know; Hayır, confirmed, empties the file
+        // (kept as EXAM.dat.1), and No to the empty hopper (no deck) ends the run
+        {.answers = "maybe\nh\ny\nh\n", .status = 0, .closing = "sheets=0 records=0 errors=0\n", .fileAfter = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -119,6 +119,11 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
             "Bu kağıtlar";
         EXPECT_NE(r.err.find(q), std::string::npos);
         EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
+        if (c.status == 0) {
+            EXPECT_EQ(readFile(dir / "EXAM.dat.1"), "AAAA\r\nBBBB\r\nCCCC\r\n");
+            EXPECT_NE(r.err.find("EXAM.dat -> EXAM.dat.1\n"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("Eski dosyalar saklandı:\n  EXAM.dat -> EXAM.dat.1\n"), std::string::npos) << r.err;
+        }
     }
 }
 

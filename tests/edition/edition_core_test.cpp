@@ -126,6 +126,7 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
         SCOPED_TRACE(a == Answer::Yes ? "2: appending" : "3: replacing");
         op = ScriptedOperator{};
         op.answer(a);
+        if (a == Answer::No) op.answer(Answer::Yes); // the old data file kept aside
         EXPECT_THROW(read(), ProgramEnd);
         EXPECT_EQ(op.messages(), std::vector<std::string>{kWriteError});
         EXPECT_FALSE(holdsOpen(data()));

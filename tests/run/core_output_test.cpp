@@ -64,12 +64,13 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         writeFile(data("EXAM.dat.hat"), "OLDERR\r\n");
         sheet({{1, "99"}, {2, "ZZ"}});
         op.answer(c.answer);
+        if (c.answer == Answer::No) op.answer(Answer::Yes); // the old files kept aside
         if (c.programEnds) {
             EXPECT_THROW(read(), ProgramEnd);
         } else {
             EXPECT_EQ(read(), ReadResult::RunEnded);
         }
-        ASSERT_EQ(op.questions().size(), 1u);
+        ASSERT_EQ(op.questions().size(), c.answer == Answer::No ? 2u : 1u);
         EXPECT_EQ(op.questions()[0], kAppendQ1 + "12\r" + kAppendQ2);
         EXPECT_EQ(op.events[1].buttons, Buttons::YesNoCancel);
         EXPECT_EQ(op.events[1].icon, Icon::Stop);
@@ -82,15 +83,61 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         }
         // the error file follows the data file: appended, or replaced by an empty one
         EXPECT_EQ(readFile(data("EXAM.dat.hat")), c.answer == Answer::No ? "" : "OLDERR\r\n");
+        // Replaced files are kept whole beside them, and named for the summary.
+        if (c.answer == Answer::No) {
+            EXPECT_EQ(lines(data("EXAM.dat.1")).size(), 12u);
+            EXPECT_EQ(readFile(data("EXAM.dat.hat.1")), "OLDERR\r\n");
+            EXPECT_EQ(p.state.tally.kept,
+                      (std::vector<KeptAside>{{"EXAM.dat", "EXAM.dat.1"}, {"EXAM.dat.hat", "EXAM.dat.hat.1"}}));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.1")));
+            EXPECT_TRUE(p.state.tally.kept.empty());
+        }
         if (!c.programEnds) {
             EXPECT_TRUE(op.visible("Label2(3)"));
         }
         EXPECT_FALSE(holdsOpen(data()));
         EXPECT_FALSE(holdsOpen(data("EXAM.dat.hat")));
-        std::filesystem::remove(data());
-        std::filesystem::remove(data("EXAM.dat.hat"));
+        for (const char* name : {"EXAM.dat", "EXAM.dat.hat", "EXAM.dat.1", "EXAM.dat.hat.1"})
+            std::filesystem::remove(data(name));
         link.sheets.clear();
     }
+}
+
+TEST_F(OutputFilesTest, ReplaceIsAskedTwiceAndKeepsEveryOldFile)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(2, "K")});
+    writeFile(data(), "AA\r\nBB\r\n");
+    writeFile(data("EXAM.dat.hat"), "");          // an empty error file: nothing to keep
+    writeFile(data("EXAM.dat.1"), "earlier\r\n"); // a name already taken
+    sheet({{1, "CC"}});
+    // No, then No to the second question: the first is asked again; No, Yes replaces.
+    op.answers({Answer::No, Answer::No, Answer::No, Answer::Yes});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    const std::string confirm =
+        "Önceden okutulan 2 kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:\r"
+        "  EXAM.dat -> EXAM.dat.2\r"
+        "Yeni kağıtlar boş dosyaya yazılacak.\r"
+        "Devam edilecek mi?"_cp;
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{kAppendQ1 + "2\r" + kAppendQ2, confirm,
+                                                        kAppendQ1 + "2\r" + kAppendQ2, confirm}));
+    EXPECT_EQ(lines(data()), std::vector<std::string>{"CC"});
+    EXPECT_EQ(readFile(data("EXAM.dat.2")), "AA\r\nBB\r\n");
+    EXPECT_EQ(readFile(data("EXAM.dat.1")), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.hat.1")));
+    EXPECT_EQ(p.state.tally.kept, (std::vector<KeptAside>{{"EXAM.dat", "EXAM.dat.2"}}));
+    const std::string summary = runSummaryText(p.state.tally, 1, 0, 0);
+    EXPECT_TRUE(summary.ends_with("Eski dosyalar saklandı:\r  EXAM.dat -> EXAM.dat.2"_cp)) << summary;
+
+    // An empty data file is replaced at the first No: nothing is lost.
+    op = ScriptedOperator{};
+    writeFile(data(), "");
+    sheet({{1, "DD"}});
+    op.answer(Answer::No);
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(op.questions().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.3")));
 }
 
 TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
@@ -262,6 +309,7 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         SCOPED_TRACE(static_cast<int>(a));
         op = ScriptedOperator{};
         op.answer(a);
+        if (a == Answer::No) op.answer(Answer::Yes); // the old data file kept aside
         EXPECT_THROW(read(), ProgramEnd);
         const std::string expect = std::string("Dosya yazma hatası "_cp) + (a == Answer::Yes ? "2 " : "3 ");
         ASSERT_EQ(op.messages().size(), 1u);

@@ -29,6 +29,7 @@ public:
     bool isChecked(std::string_view control) const override;
     TwipsRect rect(std::string_view control) const override;
     bool ended() const override { return m_view.ended(); }
+    std::filesystem::path folder() const override { return m_view.model().folder(); }
 
     // The about box's controls, by their table names; false or empty while it is shut.
     bool pressInAbout(std::string_view control);

@@ -163,6 +163,7 @@ public:
     bool isChecked(std::string_view control) const override { return m_view.at(control).checked; }
     TwipsRect rect(std::string_view control) const override { return m_view.at(control).rect; }
     bool ended() const override { return m_view.quitCalled; }
+    std::filesystem::path folder() const override { return m_model.folder(); }
 
 private:
     bool usable(std::string_view control) const

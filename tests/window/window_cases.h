@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,17 @@ struct WindowCase {
 };
 
 namespace window_cases {
+
+inline void writeWindowCaseFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string windowCaseFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 using V = std::vector<bool>;
 
@@ -151,6 +165,41 @@ inline void exitEndsTheProgram(WindowDriver& w, ScriptedDialogs&)
     EXPECT_TRUE(w.ended());
 }
 
+// A Read that replaces a file of two records: No to the append question is asked
+// again, naming where the old file goes; the summary names it too. Then a Read on a new
+// file: its count says it holds nothing, while the panels say whose record they show.
+inline void replaceKeepsTheOldFileAndTheCaptionsSayWhichFile(WindowDriver& w, ScriptedDialogs& dialogs)
+{
+    const std::filesystem::path folder = w.folder();
+    writeWindowCaseFile(folder / "L.fmt", "10=48=12= =*= =\r\n02=02=03=06=0=Y=ABCD=C1=AD=\r\n");
+    writeWindowCaseFile(folder / "EXAM.dat", " A  \r\n B  \r\n");
+    ASSERT_TRUE(w.type("Combo1", "L"));
+    dialogs.chooseFile(folder / "EXAM.dat");
+    dialogs.answer(Answer::No);
+    dialogs.answer(Answer::Yes);
+    ASSERT_TRUE(w.press("Command1"));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Önceden okutulan 2 kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:\n"
+              "  EXAM.dat -> EXAM.dat.1\n"
+              "Yeni kağıtlar boş dosyaya yazılacak.\n"
+              "Devam edilecek mi?");
+    EXPECT_EQ(windowCaseFile(folder / "EXAM.dat.1"), " A  \r\n B  \r\n");
+    EXPECT_EQ(windowCaseFile(folder / "EXAM.dat"), "");
+    EXPECT_NE(w.text("RunStatus").find("Eski dosyalar saklandı:\n  EXAM.dat -> EXAM.dat.1"), std::string::npos)
+        << w.text("RunStatus");
+    EXPECT_EQ(w.text("Label14"), "Dosyada: 2");
+    EXPECT_EQ(w.text("CountsNote"), "Kağıt Sayısı: veri dosyasındaki kayıtlar.");
+    EXPECT_EQ(w.text("RecordSource"), "Son kayıt: EXAM.dat");
+
+    dialogs.chooseFile(folder / "NEW.dat");
+    ASSERT_TRUE(w.press("Command1"));
+    EXPECT_EQ(w.text("Label14"), "Dosyada: 0");
+    EXPECT_EQ(w.text("RecordSource"), "Son kayıt: EXAM.dat");
+    EXPECT_EQ(w.text("RunStatus").find("Eski dosyalar"), std::string::npos) << "a summary of its own";
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 } // namespace window_cases
 
 inline const std::vector<WindowCase>& windowCases()
@@ -165,6 +214,7 @@ inline const std::vector<WindowCase>& windowCases()
         {"EnterStartsRead", enterStartsRead},
         {"ControlsStandWhereTheTableSays", controlsStandWhereTheTableSays},
         {"ExitEndsTheProgram", exitEndsTheProgram},
+        {"ReplaceKeepsTheOldFileAndTheCaptionsSayWhichFile", replaceKeepsTheOldFileAndTheCaptionsSayWhichFile},
     };
     return cases;
 }

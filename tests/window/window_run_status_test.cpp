@@ -90,6 +90,17 @@ TEST_F(RunStatusTest, NumbersAndTheShownRecordSayWhatTheyAreAfterSwitchingFiles)
     m.Lisan_Uygula();
     EXPECT_EQ(view.at("Label14").text, "In file: 0");
     EXPECT_EQ(view.at("RecordSource").text, "Last record from old.dat");
+    EXPECT_EQ(view.at("CountsNote").text, "Sheet count: records in the data file.");
+
+    // With a second tray the error counter shows, and its note says since when it counts.
+    m.program().settings.Lisan = 0;
+    m.program().settings.CiftCikisTepsisi = 1;
+    m.Lisan_Uygula();
+    dialogs.chooseFile(folder / "third.dat");
+    ASSERT_TRUE(driver->press("Command1"));
+    EXPECT_TRUE(view.at("Label2(3)").visible);
+    EXPECT_EQ(view.at("CountsNote").text,
+              "Kağıt Sayısı: veri dosyasındaki kayıtlar. Hatalı Sayısı: program açıldığından beri.");
 }
 
 TEST_F(RunStatusTest, ReplayFromTheWindowMarksTheRecordingsQuestions)
