@@ -16,6 +16,8 @@
 #include "common/program_end.h"
 #include "common/text1254.h"
 #include "levels/levels_command.h"
+#include "link/serial/system_serial_port.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/executable_folder.h"
 #include "platform/program_folder.h"
@@ -23,15 +25,6 @@
 #include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
 #include "settings/settings_file.h"
-
-#ifdef _WIN32
-// windows.h first, in a block of its own: shellapi.h needs what it defines.
-#include <windows.h>
-
-#include <shellapi.h>
-#else
-#include <QCoreApplication>
-#endif
 
 #include <cstdio>
 #include <fstream>
@@ -54,28 +47,6 @@ struct Options {
     std::optional<std::string> folder, layout, data, answers, replay, levels, key, html;
     bool noCapture = false;
 };
-
-// The arguments as the system's own text: on Windows the wide command line in UTF-8
-// (argv would hold them in the ANSI code page, losing what it cannot show).
-std::vector<std::string> arguments(int argc, char** argv)
-{
-#ifdef _WIN32
-    (void)argc;
-    (void)argv;
-    std::vector<std::string> out;
-    int n = 0;
-    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
-        for (int i = 0; i < n; ++i) {
-            const std::u8string u8 = std::filesystem::path(wide[i]).u8string();
-            out.emplace_back(u8.begin(), u8.end());
-        }
-        LocalFree(wide);
-    }
-    return out;
-#else
-    return std::vector<std::string>(argv, argv + argc);
-#endif
-}
 
 // A path given on the command line.
 std::filesystem::path pathArgument(const std::string& text) { return tarvel::utf8Name(text); }
@@ -218,7 +189,7 @@ namespace {
 
 int tarvelRun(int argc, char** argv, tarvel::TextOutput& err, tarvel::LineInput& console)
 {
-    const std::optional<Options> o = parse(arguments(argc, argv));
+    const std::optional<Options> o = parse(tarvel::commandLineArguments(argc, argv));
     if (!o) {
         err.write(kUsageText);
         return kUsage;
@@ -247,11 +218,7 @@ int tarvelRun(int argc, char** argv, tarvel::TextOutput& err, tarvel::LineInput&
     std::optional<std::filesystem::path> data;
     if (o->data) data = std::filesystem::absolute(pathArgument(*o->data), ec);
 
-#ifndef _WIN32
-    // The Linux serial port layer runs on Qt Core.
-    int qtArgc = 1;
-    QCoreApplication app(qtArgc, argv);
-#endif
+    const tarvel::SystemSerialRuntime serialRuntime(argv[0]);
 
     tarvel::Program p;
     p.folder = folder;

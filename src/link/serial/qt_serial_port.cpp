@@ -1,5 +1,6 @@
 #include "link/serial/qt_serial_port.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 
@@ -8,6 +9,13 @@
 #include <thread>
 
 namespace tarvel {
+
+QtSerialRuntime::QtSerialRuntime(char* argv0) : m_argv{argv0, nullptr}
+{
+    if (!QCoreApplication::instance()) m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+}
+
+QtSerialRuntime::~QtSerialRuntime() = default;
 
 namespace {
 
