@@ -157,8 +157,8 @@ constexpr ControlSpec kCommon[] = {
     button("Command1", "&Oku", {4800, 5640, 1095, 495}, kDefaultButton),
     button("Command3", "&Ayarlar", {6000, 5640, 1095, 495}),
     button("Command2", "Çı&kış", {7200, 5640, 1095, 495}),
-    // This run's numbers while it goes on, its summary once it has ended; and reading a
-    // capture again.
+    // This run's numbers while it goes on, its summary once it has ended; reading a
+    // capture again, and its levels page.
     {"RunStatus",
      "",
      ControlKind::TextArea,
@@ -170,6 +170,8 @@ constexpr ControlSpec kCommon[] = {
      0,
      kBorder | kNoPrefix | kReadOnly | kVScrollBar},
     button("ReplayButton", "Ka&yıttan Oku", {10080, 6720, 1695, 495}),
+    // The darkness of the marks of the last Read's capture, as a page in the browser.
+    button("LevelsButton", "Koyu&luk Raporu", {10080, 7320, 1695, 495}),
     // Working storage of the reading run, never shown.
     {"Text6", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},
     {"Text7", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},

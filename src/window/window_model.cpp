@@ -278,6 +278,7 @@ void MainWindowModel::press(std::string_view control)
         else if (control == "Command5") deleteLayoutCommand();
         else if (control == "Command14" || control == "Picture4") openAboutBox();
         else if (control == "ReplayButton") replayFromWindow();
+        else if (control == "LevelsButton") levelsPageCommand();
         else if (control == "Check6") {
             const bool on = !m_controls->checked("Check6");
             m_controls->setChecked("Check6", on);
@@ -426,6 +427,7 @@ void MainWindowModel::setEnabling(State state)
     m_controls->setEnabled("Command5", state != State::Settings);
     m_controls->setEnabled("Combo1", idle);
     m_controls->setEnabled("ReplayButton", idle);
+    m_controls->setEnabled("LevelsButton", idle);
 }
 
 void MainWindowModel::setRunning(bool running)

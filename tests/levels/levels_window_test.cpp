@@ -83,7 +83,7 @@ TEST(LevelsWindowCommand, WritesThePageOfTheDataFilesCaptureAndOpensItInTheBrows
 
     dialogs.messages.clear();
     model.program().state.DosyaAdi = folder / "EXAM.dat";
-    model.levelsPageCommand();
+    model.press("LevelsButton"); // the window's button for the command
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0];
     ASSERT_EQ(dialogs.opened.size(), 1u);
     EXPECT_EQ(dialogs.opened[0], folder / "EXAM.dat.cap.html");
