@@ -13,7 +13,7 @@ QString AboutBox::notice() { return qs(kAboutNotice); }
 AboutBox::AboutBox(QWidget* parent, ControlEvents& events, std::function<void()> onClosed)
     : QDialog(parent), m_onClosed(std::move(onClosed))
 {
-    const FormSpec& form = aboutBoxTable().form;
+    const FormTraits& form = aboutBoxTable().form;
     setObjectName(qs(form.name));
     setWindowTitle(qs(form.caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -105,7 +105,7 @@ MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory ma
                        Dialogs* dialogs)
     : QDialog(parent)
 {
-    const FormSpec& form = mainWindowTable().form;
+    const FormTraits& form = mainWindowTable().form;
     setObjectName(qs(form.name));
     // A fixed single border with a title but no title-bar buttons or system menu.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -115,7 +115,7 @@ void applyColours(QWidget* w, const QColor& background, const QColor& text)
     if (!w->isWindow()) w->setAutoFillBackground(true);
 }
 
-Qt::Alignment alignment(const ControlSpec& c)
+Qt::Alignment alignment(const ControlRow& c)
 {
     if (c.has(kAlignCentre)) return Qt::AlignCenter;
     if (c.has(kAlignRight)) return Qt::AlignRight | Qt::AlignTop;
@@ -124,12 +124,12 @@ Qt::Alignment alignment(const ControlSpec& c)
 
 bool hasChildren(const FormTable& table, std::string_view name)
 {
-    for (const ControlSpec& c : table.controls)
+    for (const ControlRow& c : table.controls)
         if (c.parent == name) return true;
     return false;
 }
 
-QWidget* makeWidget(const FormTable& table, const ControlSpec& c, QWidget& parent, ControlEvents& events)
+QWidget* makeWidget(const FormTable& table, const ControlRow& c, QWidget& parent, ControlEvents& events)
 {
     const QString name = qs(c.name);
     const std::string key(c.name);
@@ -237,7 +237,7 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 
 QColor qtColour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-QFont qtFont(const FontSpec& font)
+QFont qtFont(const FontChoice& font)
 {
     // The design's faces by metric-compatible ones that every Linux has.
     QFont f(font.face == "Courier New" ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Sans"));
@@ -252,7 +252,7 @@ QRect pixels(const TwipsRect& r)
     return {twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height)};
 }
 
-void styleControl(QWidget& w, const ControlSpec& c)
+void styleControl(QWidget& w, const ControlRow& c)
 {
     w.setObjectName(qs(c.name));
     w.setGeometry(pixels(c.rect));
@@ -264,7 +264,7 @@ void styleControl(QWidget& w, const ControlSpec& c)
 
 void createControls(const FormTable& table, QWidget& parentWidget, std::string_view parentName, ControlEvents& events)
 {
-    for (const ControlSpec& c : table.controls) {
+    for (const ControlRow& c : table.controls) {
         if (c.parent != parentName) continue;
         QWidget* w = makeWidget(table, c, parentWidget, events);
         styleControl(*w, c);

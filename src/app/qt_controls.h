@@ -43,11 +43,11 @@ public:
 QString qs(std::string_view utf8);
 std::string utf8(const QString& text);
 QColor qtColour(Rgb c);
-QFont qtFont(const FontSpec& font);
+QFont qtFont(const FontChoice& font);
 QRect pixels(const TwipsRect& r);
 
 // Names, places, colours and the design state of a widget as its row gives them.
-void styleControl(QWidget& w, const ControlSpec& row);
+void styleControl(QWidget& w, const ControlRow& row);
 
 // Makes the widgets of the rows whose parent is parentName (and, below them, their own
 // children) under parentWidget, in the table's order, wired to events. The settings

@@ -68,7 +68,7 @@ LRESULT containerMessage(Control& c, HWND w, UINT message, WPARAM wParam, LPARAM
     }
     case WM_LBUTTONDOWN:
         // A clickable picture (the logo) is a command of its own.
-        if (c.spec->has(kClickable))
+        if (c.desc->has(kClickable))
             SendMessageW(GetAncestor(w, GA_ROOT), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
                          reinterpret_cast<LPARAM>(w));
         return 0;
@@ -143,16 +143,16 @@ void Form::create(HWND window, int dpi)
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     size_t index = 0;
-    for (const ControlSpec& spec : m_table.controls) {
+    for (const ControlRow& desc : m_table.controls) {
         auto c = std::make_unique<Control>();
-        c->spec = &spec;
+        c->desc = &desc;
         c->form = this;
         c->id = kFirstControlId + static_cast<int>(index);
-        c->rect = spec.rect;
-        if (!spec.parent.empty()) c->parent = find(spec.parent);
+        c->rect = desc.rect;
+        if (!desc.parent.empty()) c->parent = find(desc.parent);
         HWND parent = c->parent != nullptr ? c->parent->hwnd : window;
         c->hwnd = makeWindow(*c, parent);
-        m_byName.emplace(std::string(spec.name), c.get());
+        m_byName.emplace(std::string(desc.name), c.get());
         if (c->hwnd != nullptr) m_byWindow.emplace(c->hwnd, c.get());
         m_controls.push_back(std::move(c));
         ++index;
@@ -161,7 +161,7 @@ void Form::create(HWND window, int dpi)
 
 HWND Form::makeWindow(Control& c, HWND parent)
 {
-    const ControlSpec& s = *c.spec;
+    const ControlRow& s = *c.desc;
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     const wchar_t* windowClass = L"STATIC";
@@ -268,7 +268,7 @@ HWND Form::makeWindow(Control& c, HWND parent)
 
 HFONT Form::fontOf(const Control& c)
 {
-    const FontSpec& f = c.spec->font;
+    const FontChoice& f = c.desc->font;
     return m_fonts.get(widen(f.face), fallbacksFor(f.face), f.centipoints, f.bold, m_dpi);
 }
 
@@ -276,7 +276,7 @@ void Form::place(Control& c, const TwipsRect& rect)
 {
     c.rect = rect;
     if (c.hwnd == nullptr) return;
-    const bool combo = c.spec->kind == ControlKind::Combo || c.spec->kind == ControlKind::DropDownList;
+    const bool combo = c.desc->kind == ControlKind::Combo || c.desc->kind == ControlKind::DropDownList;
     int height = px(rect.height);
     if (combo) {
         const auto item = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, 0, 0));
@@ -393,10 +393,10 @@ Control* Form::fromId(int id)
 std::optional<Rgb> Form::colourOf(const Control& c, bool background) const
 {
     const std::optional<Rgb>& own = background ? c.background : c.foreground;
-    const std::optional<Rgb>& table = background ? c.spec->background : c.spec->foreground;
+    const std::optional<Rgb>& table = background ? c.desc->background : c.desc->foreground;
     if (own) return own;
     if (table) return table;
-    if (!inheritsColours(c.spec->kind) || c.parent == nullptr) return std::nullopt;
+    if (!inheritsColours(c.desc->kind) || c.parent == nullptr) return std::nullopt;
     return colourOf(*c.parent, background);
 }
 
@@ -467,7 +467,7 @@ bool Form::drawItem(const DRAWITEMSTRUCT& item)
     const Rgb background = backgroundOf(*c).value_or(Rgb{212, 208, 200});
 
     FillRect(dc, &r, brush(background));
-    if (defaultButton == c->spec->name) {
+    if (defaultButton == c->desc->name) {
         FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&r, -1, -1);
     }
@@ -539,7 +539,7 @@ void Form::paintContainer(Control& c, HDC dc)
         }
         return;
     }
-    if (c.spec->kind != ControlKind::Frame) return;
+    if (c.desc->kind != ControlKind::Frame) return;
 
     // A frame: an etched border from half the caption's height down, the caption over
     // it in the frame's colours.

@@ -25,7 +25,7 @@ namespace tarvel::win32 {
 class Form;
 
 struct Control {
-    const ControlSpec* spec = nullptr;
+    const ControlRow* desc = nullptr;
     Form* form = nullptr;
     Control* parent = nullptr; // the frame or picture it lies in
     HWND hwnd = nullptr;

@@ -9,7 +9,7 @@ namespace tarvel::win32 {
 namespace {
 
 struct State {
-    const InputBoxSpec* spec;
+    const InputBoxContent* desc;
     const ErrorSink* errors;
     std::optional<std::wstring> answer;
 };
@@ -85,18 +85,18 @@ INT_PTR CALLBACK inputProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-std::optional<std::wstring> showInputBox(HWND owner, const InputBoxSpec& spec, const ErrorSink& errors)
+std::optional<std::wstring> showInputBox(HWND owner, const InputBoxContent& desc, const ErrorSink& errors)
 {
     using C = DialogTemplate::Class;
-    DialogTemplate t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 240, 76, spec.title, 8,
+    DialogTemplate t(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 240, 76, desc.title, 8,
                      L"MS Shell Dlg");
     // In the order the Tab key visits them.
-    t.add(C::Static, kInputPromptId, SS_LEFT | SS_NOPREFIX, 7, 7, 170, 44, spec.prompt);
-    t.add(C::Edit, kInputEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 56, 226, 13, spec.defaultText);
-    t.add(C::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 7, 50, 14, spec.okCaption);
-    t.add(C::Button, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 183, 25, 50, 14, spec.cancelCaption);
+    t.add(C::Static, kInputPromptId, SS_LEFT | SS_NOPREFIX, 7, 7, 170, 44, desc.prompt);
+    t.add(C::Edit, kInputEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 56, 226, 13, desc.defaultText);
+    t.add(C::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 7, 50, 14, desc.okCaption);
+    t.add(C::Button, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 183, 25, 50, 14, desc.cancelCaption);
 
-    State state{&spec, &errors, std::nullopt};
+    State state{&desc, &errors, std::nullopt};
     const INT_PTR result =
         DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), owner, inputProc, reinterpret_cast<LPARAM>(&state));
     if (result != IDOK) return std::nullopt;

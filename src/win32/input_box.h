@@ -11,7 +11,7 @@
 
 namespace tarvel::win32 {
 
-struct InputBoxSpec {
+struct InputBoxContent {
     std::wstring title;
     std::wstring prompt; // lines ended by CR LF
     std::wstring defaultText;
@@ -25,6 +25,6 @@ inline constexpr int kInputEditId = 101;
 
 // Shows the box owned by owner and waits: the text typed for OK (Enter), nothing for
 // Cancel (Esc, or the box closed) or a box the system could not show.
-std::optional<std::wstring> showInputBox(HWND owner, const InputBoxSpec& spec, const ErrorSink& errors);
+std::optional<std::wstring> showInputBox(HWND owner, const InputBoxContent& desc, const ErrorSink& errors);
 
 } // namespace tarvel::win32

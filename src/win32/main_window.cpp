@@ -63,15 +63,15 @@ MainWindowView::MainWindowView(const std::filesystem::path& folder, Dialogs& dia
 {
     registerClass(kMainClass, windowProc<&MainWindowView::m_hwnd, &MainWindowView::handleMain>);
     registerClass(kAboutClass, windowProc<&MainWindowView::m_aboutHwnd, &MainWindowView::handleAbout>);
-    const FormSpec& spec = mainWindowTable().form;
+    const FormTraits& desc = mainWindowTable().form;
     m_hwnd =
-        CreateWindowExW(kMainExStyle, kMainClass, toWide(spec.caption).c_str(), kMainStyle, CW_USEDEFAULT,
+        CreateWindowExW(kMainExStyle, kMainClass, toWide(desc.caption).c_str(), kMainStyle, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (m_hwnd == nullptr) throw std::runtime_error("the main window could not be made");
     const int dpi = windowDpi(m_hwnd);
     m_form.create(m_hwnd, dpi);
-    m_mainTwips = SIZE{spec.width, spec.height};
-    resizeClient(m_hwnd, spec.width, spec.height, nullptr);
+    m_mainTwips = SIZE{desc.width, desc.height};
+    resizeClient(m_hwnd, desc.width, desc.height, nullptr);
     m_model = std::make_unique<MainWindowModel>(folder, *this, dialogs, std::move(makeLink));
 }
 
@@ -92,10 +92,10 @@ void MainWindowView::start() { m_model->startUp(); }
 
 void MainWindowView::show()
 {
-    const FormSpec& spec = mainWindowTable().form;
+    const FormTraits& desc = mainWindowTable().form;
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    const SIZE client = m_form.clientSize(spec.width, spec.height);
+    const SIZE client = m_form.clientSize(desc.width, desc.height);
     RECT frame{0, 0, client.cx, client.cy};
     adjustWindowRect(frame, kMainStyle, kMainExStyle, m_form.dpi());
     const int width = frame.right - frame.left;
@@ -147,7 +147,7 @@ void MainWindowView::dispatch(MSG& message)
 std::string MainWindowView::focusedControl()
 {
     const Control* c = m_form.fromWindow(GetFocus());
-    return c != nullptr ? std::string(c->spec->name) : std::string();
+    return c != nullptr ? std::string(c->desc->name) : std::string();
 }
 
 HWND MainWindowView::control(std::string_view name) const
@@ -187,14 +187,14 @@ void MainWindowView::setText(std::string_view name, std::string_view text)
     if (name == mainWindowTable().form.name) {
         SetWindowTextW(m_hwnd, shown.c_str());
     } else if (Control* c = m_form.find(name); c != nullptr && c->hwnd != nullptr) {
-        if (c->spec->kind == ControlKind::DropDownList) {
+        if (c->desc->kind == ControlKind::DropDownList) {
             const auto index = SendMessageW(c->hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                             reinterpret_cast<LPARAM>(shown.c_str()));
             SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         } else if (windowText(c->hwnd) != shown) {
             SetWindowTextW(c->hwnd, shown.c_str());
             // An owner-drawn button draws its caption itself.
-            if (c->spec->kind == ControlKind::Button) InvalidateRect(c->hwnd, nullptr, FALSE);
+            if (c->desc->kind == ControlKind::Button) InvalidateRect(c->hwnd, nullptr, FALSE);
         }
     }
     --m_applying;
@@ -291,17 +291,17 @@ void MainWindowView::showAboutBox()
         SetForegroundWindow(m_aboutHwnd);
         return;
     }
-    const FormSpec& spec = aboutBoxTable().form;
+    const FormTraits& desc = aboutBoxTable().form;
     m_aboutHwnd =
-        CreateWindowExW(kAboutExStyle, kAboutClass, toWide(spec.caption).c_str(), kAboutStyle, CW_USEDEFAULT,
+        CreateWindowExW(kAboutExStyle, kAboutClass, toWide(desc.caption).c_str(), kAboutStyle, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (m_aboutHwnd == nullptr) return;
     m_aboutForm.create(m_aboutHwnd, windowDpi(m_aboutHwnd));
-    m_aboutForm.defaultButton = std::string(spec.defaultButton);
-    resizeClient(m_aboutHwnd, spec.width, spec.height, nullptr);
+    m_aboutForm.defaultButton = std::string(desc.defaultButton);
+    resizeClient(m_aboutHwnd, desc.width, desc.height, nullptr);
     ShowWindow(m_aboutHwnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_aboutHwnd);
-    if (HWND close = aboutControl(spec.defaultButton)) ::SetFocus(close);
+    if (HWND close = aboutControl(desc.defaultButton)) ::SetFocus(close);
 }
 
 void MainWindowView::closeAboutBox()
@@ -338,8 +338,8 @@ void MainWindowView::command(Control& c, int code)
     // operator: a message that reaches it anyway (sent by another program) is dropped
     // here; the model drops those of disabled controls.
     if (!IsWindowVisible(c.hwnd)) return;
-    const std::string_view name = c.spec->name;
-    switch (c.spec->kind) {
+    const std::string_view name = c.desc->name;
+    switch (c.desc->kind) {
     case ControlKind::Button:
     case ControlKind::CheckBox:
     case ControlKind::Option:
@@ -450,8 +450,8 @@ LRESULT MainWindowView::handleAbout(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (lParam != 0) {
             if (Control* c = m_aboutForm.fromId(LOWORD(wParam));
-                c != nullptr && HIWORD(wParam) == BN_CLICKED && c->spec->kind == ControlKind::Button)
-                m_model->aboutPress(c->spec->name);
+                c != nullptr && HIWORD(wParam) == BN_CLICKED && c->desc->kind == ControlKind::Button)
+                m_model->aboutPress(c->desc->name);
         } else if (LOWORD(wParam) == IDCANCEL) {
             // Esc closes the box as its close button does.
             PostMessageW(m_aboutHwnd, WM_CLOSE, 0, 0);
@@ -465,8 +465,8 @@ LRESULT MainWindowView::handleAbout(UINT message, WPARAM wParam, LPARAM lParam)
         m_aboutForm.relayout(HIWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         const POINT topLeft{suggested->left, suggested->top};
-        const FormSpec& spec = aboutBoxTable().form;
-        resizeClient(m_aboutHwnd, spec.width, spec.height, &topLeft);
+        const FormTraits& desc = aboutBoxTable().form;
+        resizeClient(m_aboutHwnd, desc.width, desc.height, &topLeft);
         return 0;
     }
     case WM_NCDESTROY: {

@@ -10,13 +10,13 @@ namespace {
 // so the box being opened on this thread is found here.
 struct Pending {
     HHOOK hook = nullptr;
-    const MessageBoxSpec* spec = nullptr;
+    const MessageBoxContent* desc = nullptr;
     const ErrorSink* errors = nullptr;
     bool done = false;
 };
 thread_local Pending* t_pending = nullptr;
 
-// The control identifiers of the box's buttons, in the order of MessageBoxSpec::captions.
+// The control identifiers of the box's buttons, in the order of MessageBoxContent::captions.
 std::vector<int> buttonIds(Buttons buttons)
 {
     switch (buttons) {
@@ -39,23 +39,23 @@ LRESULT CALLBACK captionHook(int code, WPARAM wParam, LPARAM lParam)
             wchar_t className[16] = {};
             GetClassNameW(box, className, 16);
             if (std::wstring_view(className) != L"#32770") return; // not a dialog box
-            const std::vector<int> ids = buttonIds(pending->spec->buttons);
-            for (size_t i = 0; i < ids.size() && i < pending->spec->captions.size(); ++i)
-                SetDlgItemTextW(box, ids[i], pending->spec->captions[i].c_str());
+            const std::vector<int> ids = buttonIds(pending->desc->buttons);
+            for (size_t i = 0; i < ids.size() && i < pending->desc->captions.size(); ++i)
+                SetDlgItemTextW(box, ids[i], pending->desc->captions[i].c_str());
         });
     }
     return CallNextHookEx(pending->hook, code, wParam, lParam);
 }
 
-UINT style(const MessageBoxSpec& spec)
+UINT style(const MessageBoxContent& desc)
 {
     UINT s = MB_APPLMODAL | MB_SETFOREGROUND;
-    switch (spec.buttons) {
+    switch (desc.buttons) {
     case Buttons::Ok: s |= MB_OK; break;
     case Buttons::YesNo: s |= MB_YESNO; break;
     case Buttons::YesNoCancel: s |= MB_YESNOCANCEL; break;
     }
-    switch (spec.icon) {
+    switch (desc.icon) {
     case Icon::Stop: s |= MB_ICONHAND; break;
     case Icon::Question: s |= MB_ICONQUESTION; break;
     case Icon::Exclamation: s |= MB_ICONEXCLAMATION; break;
@@ -67,19 +67,19 @@ UINT style(const MessageBoxSpec& spec)
 
 } // namespace
 
-Answer showMessageBox(HWND owner, const MessageBoxSpec& spec, const ErrorSink& errors)
+Answer showMessageBox(HWND owner, const MessageBoxContent& desc, const ErrorSink& errors)
 {
     Pending pending;
-    pending.spec = &spec;
+    pending.desc = &desc;
     pending.errors = &errors;
     Pending* const outer = t_pending; // a box opened from inside another box's wait
     t_pending = &pending;
     pending.hook = SetWindowsHookExW(WH_CBT, captionHook, nullptr, GetCurrentThreadId());
-    const int pressed = MessageBoxW(owner, spec.text.c_str(), spec.title.c_str(), style(spec));
+    const int pressed = MessageBoxW(owner, desc.text.c_str(), desc.title.c_str(), style(desc));
     if (pending.hook != nullptr) UnhookWindowsHookEx(pending.hook);
     t_pending = outer;
 
-    switch (spec.buttons) {
+    switch (desc.buttons) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::YesNo: return pressed == IDYES ? Answer::Yes : Answer::No;
     case Buttons::YesNoCancel:

@@ -12,7 +12,7 @@
 
 namespace tarvel::win32 {
 
-struct MessageBoxSpec {
+struct MessageBoxContent {
     std::wstring title;
     std::wstring text; // lines ended by CR LF
     Buttons buttons = Buttons::Ok;
@@ -25,6 +25,6 @@ struct MessageBoxSpec {
 // Shows the box owned by owner (disabled while it is shown) and waits for it. Ok for
 // an OK box; Yes or No for Yes/No; Yes, No or Cancel (also Esc) for Yes/No/Cancel. A
 // box the system could not show answers No, Cancel or Ok, as a closed box would.
-Answer showMessageBox(HWND owner, const MessageBoxSpec& spec, const ErrorSink& errors);
+Answer showMessageBox(HWND owner, const MessageBoxContent& desc, const ErrorSink& errors);
 
 } // namespace tarvel::win32

@@ -31,22 +31,22 @@ std::wstring filterList(const std::vector<std::pair<std::wstring, std::wstring>>
     return list;
 }
 
-std::optional<std::filesystem::path> showOpenFileDialog(HWND owner, const OpenFileSpec& spec)
+std::optional<std::filesystem::path> showOpenFileDialog(HWND owner, const OpenFileDialogOptions& desc)
 {
     // Room for any name the system allows; the caller decides what fits its buffer.
     std::wstring name(32768, L'\0');
     std::wstring folder;
-    if (!spec.start.empty()) {
+    if (!desc.start.empty()) {
         std::error_code ec;
-        if (std::filesystem::is_directory(spec.start, ec)) {
-            folder = spec.start.wstring();
+        if (std::filesystem::is_directory(desc.start, ec)) {
+            folder = desc.start.wstring();
         } else {
-            folder = spec.start.parent_path().wstring();
-            const std::wstring file = spec.start.filename().wstring();
+            folder = desc.start.parent_path().wstring();
+            const std::wstring file = desc.start.filename().wstring();
             file.copy(name.data(), std::min(file.size(), name.size() - 1));
         }
     }
-    const std::wstring filters = filterList(spec.filters);
+    const std::wstring filters = filterList(desc.filters);
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
@@ -57,7 +57,7 @@ std::optional<std::filesystem::path> showOpenFileDialog(HWND owner, const OpenFi
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    ofn.lpstrTitle = spec.title.c_str();
+    ofn.lpstrTitle = desc.title.c_str();
     // No flag asks for an existing file, so a new data file is named here too. Every
     // file of the program is opened by its whole name: the dialog need not, and does
     // not, move the current folder.

@@ -10,7 +10,7 @@
 
 namespace tarvel::win32 {
 
-struct OpenFileSpec {
+struct OpenFileDialogOptions {
     std::wstring title;
     // Caption and patterns ("Veri Dosyaları", "*.dat; *.txt"); the first is selected.
     std::vector<std::pair<std::wstring, std::wstring>> filters;
@@ -24,6 +24,6 @@ std::wstring filterList(const std::vector<std::pair<std::wstring, std::wstring>>
 
 // Shows the dialog owned by owner: the whole name chosen, also of a file that does not
 // exist yet; nothing for Cancel or a failure. The current folder is left as it was.
-std::optional<std::filesystem::path> showOpenFileDialog(HWND owner, const OpenFileSpec& spec);
+std::optional<std::filesystem::path> showOpenFileDialog(HWND owner, const OpenFileDialogOptions& desc);
 
 } // namespace tarvel::win32

@@ -17,31 +17,31 @@ HWND Win32Dialogs::owner() const
 
 Answer Win32Dialogs::message(const MessageBoxRequest& request)
 {
-    MessageBoxSpec spec;
-    spec.title = toWide(request.title);
-    spec.text = toWide(request.text);
-    spec.buttons = request.buttons;
-    spec.icon = request.icon;
-    for (const std::string& caption : request.captions) spec.captions.push_back(toWide(caption));
-    return showMessageBox(owner(), spec, m_errors);
+    MessageBoxContent desc;
+    desc.title = toWide(request.title);
+    desc.text = toWide(request.text);
+    desc.buttons = request.buttons;
+    desc.icon = request.icon;
+    for (const std::string& caption : request.captions) desc.captions.push_back(toWide(caption));
+    return showMessageBox(owner(), desc, m_errors);
 }
 
 std::optional<std::string> Win32Dialogs::inputBox(const InputBoxRequest& request)
 {
-    const InputBoxSpec spec{toWide(request.title), toWide(request.prompt), toWide(request.defaultText),
-                            toWide(request.okCaption), toWide(request.cancelCaption)};
-    const std::optional<std::wstring> typed = showInputBox(owner(), spec, m_errors);
+    const InputBoxContent desc{toWide(request.title), toWide(request.prompt), toWide(request.defaultText),
+                               toWide(request.okCaption), toWide(request.cancelCaption)};
+    const std::optional<std::wstring> typed = showInputBox(owner(), desc, m_errors);
     if (!typed) return std::nullopt;
     return fromWide(*typed);
 }
 
 std::optional<std::filesystem::path> Win32Dialogs::chooseOpenFile(const OpenFileRequest& request)
 {
-    OpenFileSpec spec;
-    spec.title = toWide(request.title);
-    for (const FileFilter& f : request.filters) spec.filters.emplace_back(widen(f.caption), widen(f.patterns));
-    spec.start = request.start;
-    return showOpenFileDialog(owner(), spec);
+    OpenFileDialogOptions desc;
+    desc.title = toWide(request.title);
+    for (const FileFilter& f : request.filters) desc.filters.emplace_back(widen(f.caption), widen(f.patterns));
+    desc.start = request.start;
+    return showOpenFileDialog(owner(), desc);
 }
 
 bool Win32Dialogs::openInBrowser(const std::filesystem::path& file)

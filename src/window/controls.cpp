@@ -12,76 +12,76 @@ namespace {
 // Design sizes of the main window in twips; the older edition is narrower and never
 // narrowed.
 constexpr int kDesignWidth = kOlderEdition ? 14385 : 17550;
-// The design height grows by a strip under the spec's controls for this run's status
+// The design height grows by a strip under the original controls for this run's status
 // and summary.
 constexpr int kDesignHeight = 7920;
 constexpr int kActiveWidth = kOlderEdition ? kDesignWidth : 11880;
 
-constexpr FontSpec kSmall{"MS Sans Serif", 825, false};
-constexpr FontSpec kSmallBold{"MS Sans Serif", 825, true};
-constexpr FontSpec kBlueLabelFont{"Arial", 975, true};
-constexpr FontSpec kTitleStripFont{"MS Sans Serif", 975, true};
-constexpr FontSpec kCountCaptionFont{"Arial", 1125, true};
-constexpr FontSpec kCounterFont{"Arial", 1200, true};
-constexpr FontSpec kResultFont{"Courier New", 1200, true};
-constexpr FontSpec kPanelFont{"Arial", 975, true};
-constexpr FontSpec kNoticeFont{"Arial", 975, false};
+constexpr FontChoice kSmall{"MS Sans Serif", 825, false};
+constexpr FontChoice kSmallBold{"MS Sans Serif", 825, true};
+constexpr FontChoice kBlueLabelFont{"Arial", 975, true};
+constexpr FontChoice kTitleStripFont{"MS Sans Serif", 975, true};
+constexpr FontChoice kCountCaptionFont{"Arial", 1125, true};
+constexpr FontChoice kCounterFont{"Arial", 1200, true};
+constexpr FontChoice kResultFont{"Courier New", 1200, true};
+constexpr FontChoice kPanelFont{"Arial", 975, true};
+constexpr FontChoice kNoticeFont{"Arial", 975, false};
 
 constexpr std::string_view kStars[] = {"01", "02", "03", "04", "05", "06"};
 
-constexpr ControlSpec blueLabel(std::string_view name, std::string_view text, TwipsRect r,
-                                FontSpec font = kBlueLabelFont, unsigned flags = 0)
+constexpr ControlRow blueLabel(std::string_view name, std::string_view text, TwipsRect r,
+                               FontChoice font = kBlueLabelFont, unsigned flags = 0)
 {
     return {name, "", ControlKind::Label, r, font, kSekonicBlue, kYellow, text, 0, flags | kNoPrefix};
 }
-constexpr ControlSpec button(std::string_view name, std::string_view text, TwipsRect r, unsigned flags = 0)
+constexpr ControlRow button(std::string_view name, std::string_view text, TwipsRect r, unsigned flags = 0)
 {
     return {name, "", ControlKind::Button, r, kSmallBold, kCyan, kBlack, text, 0, flags};
 }
-constexpr ControlSpec frame(std::string_view name, std::string_view text, TwipsRect r)
+constexpr ControlRow frame(std::string_view name, std::string_view text, TwipsRect r)
 {
     return {name, "Frame4", ControlKind::Frame, r, kSmallBold, kPanelColour, kBlack, text};
 }
-constexpr ControlSpec option(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                             int width, unsigned flags = 0)
+constexpr ControlRow option(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                            int width, unsigned flags = 0)
 {
     return {name, parent, ControlKind::Option, {left, top, width, 255}, kSmall, {}, {}, text, 0, flags};
 }
-constexpr ControlSpec check(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                            int width)
+constexpr ControlRow check(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                           int width)
 {
     return {name, parent, ControlKind::CheckBox, {left, top, width, 255}, kSmall, {}, {}, text};
 }
-constexpr ControlSpec edit(std::string_view name, std::string_view parent, int maxLength, int left, int top, int width,
-                           std::string_view text = {})
+constexpr ControlRow edit(std::string_view name, std::string_view parent, int maxLength, int left, int top, int width,
+                          std::string_view text = {})
 {
     return {name, parent, ControlKind::TextBox, {left, top, width, 300}, kSmall, {}, {}, text, maxLength};
 }
-constexpr ControlSpec label(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                            int width, int height = 255, unsigned flags = kWordWrap)
+constexpr ControlRow label(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                           int width, int height = 255, unsigned flags = kWordWrap)
 {
     return {name, parent, ControlKind::Label, {left, top, width, height}, kSmall, {}, {}, text, 0, flags};
 }
 
 // The result area: a picture holding Text14 in the current edition; in the older one a
 // picture printed into.
-constexpr ControlSpec kPicture3{"Picture3", "",    ControlKind::Picture, {360, 240, 7935, 4935}, kResultFont,
-                                kCyan,      kBlack};
-constexpr ControlSpec kText14{"Text14",
-                              "Picture3",
-                              ControlKind::TextArea,
-                              {0, 0, 7935, 4935},
-                              kResultFont,
-                              kCyan,
-                              kBlack,
-                              {},
-                              0,
-                              kHidden | kReadOnly | kScrollBars};
-constexpr ControlSpec kBrowser{"WebBrowser1", "", ControlKind::Browser, {0, 0, 0, 0}, kSmall, {}, {}, {}, 0, kHidden};
+constexpr ControlRow kPicture3{"Picture3", "",    ControlKind::Picture, {360, 240, 7935, 4935}, kResultFont,
+                               kCyan,      kBlack};
+constexpr ControlRow kText14{"Text14",
+                             "Picture3",
+                             ControlKind::TextArea,
+                             {0, 0, 7935, 4935},
+                             kResultFont,
+                             kCyan,
+                             kBlack,
+                             {},
+                             0,
+                             kHidden | kReadOnly | kScrollBars};
+constexpr ControlRow kBrowser{"WebBrowser1", "", ControlKind::Browser, {0, 0, 0, 0}, kSmall, {}, {}, {}, 0, kHidden};
 
 // Everything but the edition's own controls (Text14, WebBrowser1), in creation order:
 // parents first.
-constexpr ControlSpec kCommon[] = {
+constexpr ControlRow kCommon[] = {
     blueLabel("Label13", "", {360, 0, 6615, 300}, kTitleStripFont),
     blueLabel("Label14", "", {6960, 0, 1335, 300}, kTitleStripFont),
     kPicture3,
@@ -265,11 +265,11 @@ constexpr ControlSpec kCommon[] = {
 };
 
 template <size_t N>
-constexpr auto withEditionControls(const ControlSpec (&common)[N])
+constexpr auto withEditionControls(const ControlRow (&common)[N])
 {
-    std::array<ControlSpec, N + 1> all{};
+    std::array<ControlRow, N + 1> all{};
     size_t out = 0;
-    for (const ControlSpec& c : common) {
+    for (const ControlRow& c : common) {
         all[out++] = c;
         // Text14 right after the picture that holds it; the browser, hidden, after it.
         if (c.name == "Picture3") all[out++] = kOlderEdition ? kBrowser : kText14;
@@ -279,7 +279,7 @@ constexpr auto withEditionControls(const ControlSpec (&common)[N])
 
 constexpr auto kMainControls = withEditionControls(kCommon);
 
-constexpr ControlSpec kAboutControls[] = {
+constexpr ControlRow kAboutControls[] = {
     {"Text1", "", ControlKind::TextArea, {240, 240, 12015, 6615}, kNoticeFont, {}, {}, kAboutNotice, 0, kVScrollBar},
     {"Command1", "", ControlKind::Button, {5400, 6960, 1935, 375}, kSmall, {}, {}, "&Kapat", 0, kDefaultButton},
 };
@@ -300,9 +300,9 @@ const FormTable kAboutTable{
 const FormTable& mainWindowTable() { return kMainTable; }
 const FormTable& aboutBoxTable() { return kAboutTable; }
 
-const ControlSpec* findControl(const FormTable& table, std::string_view name)
+const ControlRow* findControl(const FormTable& table, std::string_view name)
 {
-    for (const ControlSpec& c : table.controls)
+    for (const ControlRow& c : table.controls)
         if (c.name == name) return &c;
     return nullptr;
 }

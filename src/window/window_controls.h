@@ -60,7 +60,7 @@ public:
 
 private:
     struct Entry {
-        const ControlSpec* spec = nullptr;
+        const ControlRow* desc = nullptr;
         ControlState state;
         TwipsRect rect;
         std::vector<std::string> items;

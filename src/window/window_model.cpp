@@ -343,8 +343,8 @@ bool MainWindowModel::keyDown(std::string_view focused, int key, KeyModifiers mo
         return true;
     }
     if (key == kKeyEnter) {
-        const ControlSpec* spec = findControl(mainWindowTable(), focused);
-        if (spec != nullptr && spec->kind == ControlKind::Button) press(focused);
+        const ControlRow* desc = findControl(mainWindowTable(), focused);
+        if (desc != nullptr && desc->kind == ControlKind::Button) press(focused);
         else press(mainWindowTable().form.defaultButton);
         return true;
     }
@@ -461,7 +461,7 @@ void MainWindowModel::activate()
 {
     m_panel->windowActivated();
     if constexpr (!kOlderEdition) {
-        const FormSpec& form = mainWindowTable().form;
+        const FormTraits& form = mainWindowTable().form;
         m_controls->setRect(form.name, {0, 0, activeWindowWidth(), form.height});
     }
     m_view.setFocus("Combo1");
@@ -473,8 +473,8 @@ void MainWindowModel::Marka_Ayarla()
     const Rgb colour = m_program.settings.MarkaSecimi == 0 ? kSekonicBlue : kNanhaoGreen;
     m_controls->setColours(mainWindowTable().form.name, colour, kBlack);
     for (std::string_view name : kMakerColoured) {
-        const ControlSpec* spec = findControl(mainWindowTable(), name);
-        m_controls->setColours(name, colour, spec != nullptr && spec->foreground ? *spec->foreground : kBlack);
+        const ControlRow* desc = findControl(mainWindowTable(), name);
+        m_controls->setColours(name, colour, desc != nullptr && desc->foreground ? *desc->foreground : kBlack);
     }
 }
 
@@ -544,16 +544,16 @@ std::string MainWindowModel::nextPanelStop(std::string_view focused, bool backwa
     if (!m_panelOpen) return {};
     const FormTable& table = mainWindowTable();
     // Shown and enabled, and so is every frame it lies in, up to the panel.
-    const auto reachable = [&](const ControlSpec& c) {
+    const auto reachable = [&](const ControlRow& c) {
         bool inPanel = false;
-        for (const ControlSpec* e = &c; e != nullptr; e = e->parent.empty() ? nullptr : findControl(table, e->parent)) {
+        for (const ControlRow* e = &c; e != nullptr; e = e->parent.empty() ? nullptr : findControl(table, e->parent)) {
             if (!m_controls->visible(e->name) || !m_controls->enabled(e->name)) return false;
             if (e->name == "Frame4") inPanel = true;
         }
         return inPanel;
     };
     std::vector<std::string> stops;
-    for (const ControlSpec& c : table.controls) {
+    for (const ControlRow& c : table.controls) {
         switch (c.kind) {
         case ControlKind::Option:
         case ControlKind::CheckBox:
@@ -565,8 +565,8 @@ std::string MainWindowModel::nextPanelStop(std::string_view focused, bool backwa
         if (c.name == "Frame4" || !reachable(c)) continue;
         if (c.kind == ControlKind::Option) {
             // One stop per group: its selected option, or its first when none is.
-            const ControlSpec* stop = nullptr;
-            for (const ControlSpec& o : table.controls) {
+            const ControlRow* stop = nullptr;
+            for (const ControlRow& o : table.controls) {
                 if (o.kind != ControlKind::Option || o.parent != c.parent || !reachable(o)) continue;
                 if (stop == nullptr || (m_controls->checked(o.name) && !m_controls->checked(stop->name))) stop = &o;
             }

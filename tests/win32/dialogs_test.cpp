@@ -134,7 +134,7 @@ TEST_F(Win32Boxes, MessageBoxShowsTheProgramsCaptionsAndAnswersByTheButtonPresse
 
 TEST_F(Win32Boxes, InputBoxGivesTheTypedTextForOkAndNothingForCancel)
 {
-    const win32::InputBoxSpec spec{L"Tarvel495D", L"Oturum adını girin:", L"2026-GÜZ", L"Tamam", L"İptal"};
+    const win32::InputBoxContent desc{L"Tarvel495D", L"Oturum adını girin:", L"2026-GÜZ", L"Tamam", L"İptal"};
     std::string shownDefault;
     std::vector<std::string> buttons;
     {
@@ -146,7 +146,7 @@ TEST_F(Win32Boxes, InputBoxGivesTheTypedTextForOkAndNothingForCancel)
             for (wchar_t ch : std::wstring(L"BAHAR-İ")) SendMessageW(edit, WM_CHAR, ch, 1);
             pressButton(box, IDOK);
         });
-        const std::optional<std::wstring> typed = win32::showInputBox(owner, spec, sink);
+        const std::optional<std::wstring> typed = win32::showInputBox(owner, desc, sink);
         ASSERT_TRUE(typed.has_value());
         EXPECT_EQ(*typed, L"BAHAR-İ");
     }
@@ -154,7 +154,7 @@ TEST_F(Win32Boxes, InputBoxGivesTheTypedTextForOkAndNothingForCancel)
     EXPECT_EQ(buttons, (std::vector<std::string>{"Tamam", "İptal"}));
 
     WhileShown cancel(owner, [](HWND box) { pressButton(box, IDCANCEL); });
-    EXPECT_FALSE(win32::showInputBox(owner, spec, sink).has_value());
+    EXPECT_FALSE(win32::showInputBox(owner, desc, sink).has_value());
     EXPECT_TRUE(errors.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(Win32Boxes, OpenFileDialogReturnsANewFilesWholeNameAndNothingForCancel)
 {
     TempFolder dir;
     writeFile(dir / "old.dat", "x");
-    const win32::OpenFileSpec spec{L"Dosya Aç", {{L"Veri Dosyaları", L"*.dat; *.txt"}}, dir / "old.dat"};
+    const win32::OpenFileDialogOptions desc{L"Dosya Aç", {{L"Veri Dosyaları", L"*.dat; *.txt"}}, dir / "old.dat"};
     std::string title;
     std::string startName;
     {
@@ -216,7 +216,7 @@ TEST_F(Win32Boxes, OpenFileDialogReturnsANewFilesWholeNameAndNothingForCancel)
             SetWindowTextW(name, L"yeni sınav.dat");
             pressButton(box, IDOK);
         });
-        const std::optional<std::filesystem::path> chosen = win32::showOpenFileDialog(owner, spec);
+        const std::optional<std::filesystem::path> chosen = win32::showOpenFileDialog(owner, desc);
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(*chosen, dir.path() / L"yeni sınav.dat");
     }
@@ -224,7 +224,7 @@ TEST_F(Win32Boxes, OpenFileDialogReturnsANewFilesWholeNameAndNothingForCancel)
     EXPECT_EQ(startName, "old.dat") << "opens at the last file chosen";
 
     WhileShown cancel(owner, [](HWND box) { pressButton(box, IDCANCEL); });
-    EXPECT_FALSE(win32::showOpenFileDialog(owner, spec).has_value());
+    EXPECT_FALSE(win32::showOpenFileDialog(owner, desc).has_value());
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
     SCOPED_TRACE("DPI " + std::to_string(view->dpi()));
 
     const FormTable& table = mainWindowTable();
-    for (const ControlSpec& c : table.controls) {
+    for (const ControlRow& c : table.controls) {
         SCOPED_TRACE(std::string(c.name));
         ASSERT_NE(view->control(c.name), nullptr);
         EXPECT_EQ(driver->rect(c.name), shown(c.rect));
@@ -84,13 +84,13 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
     EXPECT_TRUE(top == panel || IsChild(panel, top)) << "the panel lies under another control";
 
     ASSERT_TRUE(driver->press("Command14"));
-    for (const ControlSpec& c : aboutBoxTable().controls) {
+    for (const ControlRow& c : aboutBoxTable().controls) {
         SCOPED_TRACE("about box " + std::string(c.name));
         EXPECT_EQ(driver->aboutRect(c.name), shown(c.rect));
     }
     // The box at its design size, unless that is wider than the screen allows a window
     // (Wine's null display is 1024 pixels wide: the box at 120 DPI is not).
-    const FormSpec& about = aboutBoxTable().form;
+    const FormTraits& about = aboutBoxTable().form;
     HWND box = view->aboutWindow();
     const int designed = win32::twipsToPixels(about.width, view->dpi());
     RECT frame{0, 0, designed, 100};
@@ -248,15 +248,15 @@ TEST_F(Win32View, EveryControlIsLetteredInAnInstalledFaceOfItsTablesSize)
     open();
     for (const char* name : {"Label5", "Label13", "Command1", "Text14", "Option2(9)", "Label2(0)"}) {
         SCOPED_TRACE(name);
-        const ControlSpec* spec = findControl(mainWindowTable(), name);
-        ASSERT_NE(spec, nullptr);
+        const ControlRow* desc = findControl(mainWindowTable(), name);
+        ASSERT_NE(desc, nullptr);
         HWND w = view->control(name);
         // An owner-drawn button and a frame letter themselves in the same font.
         LOGFONTW font{};
         ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)), sizeof(font), &font), 0);
         EXPECT_TRUE(win32::hasFontFace(font.lfFaceName));
-        EXPECT_EQ(font.lfHeight, -MulDiv(spec->font.centipoints, view->dpi(), 7200));
-        EXPECT_EQ(font.lfWeight >= FW_BOLD, spec->font.bold);
+        EXPECT_EQ(font.lfHeight, -MulDiv(desc->font.centipoints, view->dpi(), 7200));
+        EXPECT_EQ(font.lfWeight >= FW_BOLD, desc->font.bold);
     }
 }
 

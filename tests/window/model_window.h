@@ -37,7 +37,7 @@ public:
     RecordingView()
     {
         const FormTable& t = mainWindowTable();
-        for (const ControlSpec& c : t.controls) {
+        for (const ControlRow& c : t.controls) {
             Shown& s = controls[std::string(c.name)];
             s.text = std::string(c.text);
             s.enabled = !c.has(kDisabled);
@@ -131,9 +131,9 @@ public:
     {
         if (!usable(control)) return false;
         std::string typed(text);
-        const ControlSpec* spec = findControl(mainWindowTable(), control);
-        if (spec != nullptr && spec->maxLength > 0 && typed.size() > static_cast<size_t>(spec->maxLength))
-            typed.resize(static_cast<size_t>(spec->maxLength));
+        const ControlRow* desc = findControl(mainWindowTable(), control);
+        if (desc != nullptr && desc->maxLength > 0 && typed.size() > static_cast<size_t>(desc->maxLength))
+            typed.resize(static_cast<size_t>(desc->maxLength));
         m_view.setText(control, typed);
         m_model.textChanged(control, typed);
         return true;
@@ -171,8 +171,8 @@ private:
         for (std::string_view c = control; !c.empty();) {
             const auto it = m_view.controls.find(std::string(c));
             if (it == m_view.controls.end() || !it->second.enabled || !it->second.visible) return false;
-            const ControlSpec* spec = findControl(mainWindowTable(), c);
-            c = spec == nullptr ? std::string_view() : spec->parent;
+            const ControlRow* desc = findControl(mainWindowTable(), c);
+            c = desc == nullptr ? std::string_view() : desc->parent;
         }
         return true;
     }

@@ -146,7 +146,7 @@ inline void enterStartsRead(WindowDriver& w, ScriptedDialogs& dialogs)
 
 inline void controlsStandWhereTheTableSays(WindowDriver& w, ScriptedDialogs&)
 {
-    for (const ControlSpec& c : mainWindowTable().controls) {
+    for (const ControlRow& c : mainWindowTable().controls) {
         // The panel is moved when opened; hidden working storage has no place to check.
         if (c.name == "Frame4" || c.has(kHidden) || c.kind == ControlKind::Browser) continue;
         SCOPED_TRACE(std::string(c.name));

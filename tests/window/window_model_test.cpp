@@ -39,7 +39,7 @@ TEST_F(ModelWindowTest, StartUpShowsTheStoredStateAndNarrowsTheWindow)
     EXPECT_EQ(view.at("Form1").text,
               kOlderEdition ? "Okuma Programı Sürüm 4.83D" : "Tarvel Okuma Programı Sürüm 4.95D");
     EXPECT_EQ(view.at("Form1").rect.width, kOlderEdition ? 14385 : 11880);
-    EXPECT_EQ(view.at("Form1").rect.height, 7920) << "the spec's height and a strip for the run's status";
+    EXPECT_EQ(view.at("Form1").rect.height, 7920) << "the desc's height and a strip for the run's status";
     EXPECT_EQ(enabling(), kIdle);
     EXPECT_EQ(view.timers, (std::map<std::string, int>{{"Timer2", m.program().settings.pauseIntervalMs}}))
         << "Timer1 waits for the serial cycle";

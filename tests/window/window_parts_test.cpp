@@ -24,12 +24,12 @@ TEST(ControlTables, NamesParentsPlacesAndCaptions)
     for (const FormTable* table : {&mainWindowTable(), &aboutBoxTable()}) {
         SCOPED_TRACE(std::string(table->form.name));
         std::set<std::string_view> seen;
-        for (const ControlSpec& c : table->controls) {
+        for (const ControlRow& c : table->controls) {
             SCOPED_TRACE(std::string(c.name));
             EXPECT_TRUE(seen.insert(c.name).second) << "one row per name";
             if (c.parent.empty()) continue;
             EXPECT_TRUE(seen.contains(c.parent)) << "the parent comes first";
-            const ControlSpec* parent = findControl(*table, c.parent);
+            const ControlRow* parent = findControl(*table, c.parent);
             ASSERT_NE(parent, nullptr);
             EXPECT_TRUE(parent->kind == ControlKind::Frame || parent->kind == ControlKind::Picture);
             // The panel's groups stand where the design puts them (the maker Nanhao's
@@ -50,7 +50,7 @@ TEST(ControlTables, NamesParentsPlacesAndCaptions)
 
     // Each group of options (the options of one frame) has two members at least.
     std::map<std::string_view, int> options;
-    for (const ControlSpec& c : mainWindowTable().controls)
+    for (const ControlRow& c : mainWindowTable().controls)
         if (c.kind == ControlKind::Option) ++options[c.parent];
     for (const auto& [frame, count] : options) EXPECT_GE(count, 2) << frame;
     EXPECT_EQ(options.size(), 8u);
@@ -65,7 +65,7 @@ TEST(ControlTables, EditionsDifferWhereTheyShould)
     EXPECT_EQ(findControl(t, "WebBrowser1") != nullptr, kOlderEdition);
     EXPECT_EQ(findControl(t, "Frame14")->text, kOlderEdition ? "Cetvel" : "Alan Adları");
     // A few design places and looks.
-    const ControlSpec* read = findControl(t, "Command1");
+    const ControlRow* read = findControl(t, "Command1");
     EXPECT_EQ(read->rect, (TwipsRect{4800, 5640, 1095, 495}));
     EXPECT_TRUE(read->has(kDefaultButton));
     EXPECT_TRUE(findControl(t, "Command12")->has(kCancelButton));

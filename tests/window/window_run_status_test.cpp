@@ -180,7 +180,7 @@ TEST_F(RunStatusTest, TabGoesRoundTheOpenSettingsPanel)
     EXPECT_EQ(stops.size(), round.size()) << "each stop once in a round";
     for (const std::string& s : stops) {
         SCOPED_TRACE(s);
-        const ControlSpec* c = findControl(mainWindowTable(), s);
+        const ControlRow* c = findControl(mainWindowTable(), s);
         ASSERT_NE(c, nullptr);
         EXPECT_NE(c->parent, "") << "inside the panel";
         EXPECT_TRUE(view.at(s).visible);
@@ -209,12 +209,12 @@ std::pair<Rgb, Rgb> shownColours(const RecordingView& view, std::string_view nam
         const RecordingView::Shown& s = view.at(c);
         if (!background && s.background) background = s.background;
         if (!text && s.foreground) text = s.foreground;
-        const ControlSpec* spec = findControl(mainWindowTable(), c);
-        if (spec == nullptr) break;
-        if (!background && (spec->kind == ControlKind::TextBox || spec->kind == ControlKind::Combo ||
-                            spec->kind == ControlKind::DropDownList || spec->kind == ControlKind::TextArea))
+        const ControlRow* desc = findControl(mainWindowTable(), c);
+        if (desc == nullptr) break;
+        if (!background && (desc->kind == ControlKind::TextBox || desc->kind == ControlKind::Combo ||
+                            desc->kind == ControlKind::DropDownList || desc->kind == ControlKind::TextArea))
             background = kWhite;
-        c = spec->parent;
+        c = desc->parent;
     }
     return {background.value_or(*view.at("Form1").background), text.value_or(kBlack)};
 }
@@ -229,7 +229,7 @@ TEST_F(RunStatusTest, EveryTextIsReadableEnabledAndDisabledInBothMakersColours)
         model.reset();
         view = RecordingView();
         open();
-        for (const ControlSpec& c : mainWindowTable().controls) {
+        for (const ControlRow& c : mainWindowTable().controls) {
             if (c.kind == ControlKind::Picture || c.kind == ControlKind::Line || c.kind == ControlKind::Browser ||
                 c.kind == ControlKind::ListBox ||
                 (c.has(kHidden) && c.parent.empty() && c.name != "Frame4" && c.name != "Label2(2)" &&
