@@ -2,6 +2,7 @@
 
 #include "win32/dpi.h"
 #include "win32/text.h"
+#include "window/contrast.h"
 #include "window/pictures.h"
 
 #include <commctrl.h>
@@ -481,16 +482,10 @@ bool Form::drawItem(const DRAWITEMSTRUCT& item)
     if (pressed) OffsetRect(&text, 1, 1);
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if ((item.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
-    if (disabled) {
-        // Engraved, as a disabled button's caption is drawn.
-        RECT light = text;
-        OffsetRect(&light, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &light, format);
-        SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-        SetTextColor(dc, colorRef(foregroundOf(*c).value_or(Rgb{0, 0, 0})));
-    }
+    // A disabled caption in the window's greyed colour for its background, which stays
+    // readable on the coloured buttons where the system's engraved letters do not.
+    const Rgb letters = foregroundOf(*c).value_or(Rgb{0, 0, 0});
+    SetTextColor(dc, colorRef(disabled ? disabledTextColour(background, letters) : letters));
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, format);
     SelectObject(dc, oldFont);
 
@@ -560,8 +555,10 @@ void Form::paintContainer(Control& c, HDC dc)
         InflateRect(&behind, 2, 0);
         FillRect(dc, &behind, background ? brush(*background) : GetSysColorBrush(COLOR_BTNFACE));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, IsWindowEnabled(c.hwnd) ? colorRef(foregroundOf(c).value_or(Rgb{0, 0, 0}))
-                                                 : GetSysColor(COLOR_GRAYTEXT));
+        const Rgb letters = foregroundOf(c).value_or(Rgb{0, 0, 0});
+        SetTextColor(dc, colorRef(IsWindowEnabled(c.hwnd)
+                                      ? letters
+                                      : disabledTextColour(background.value_or(Rgb{212, 208, 200}), letters)));
         DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE);
     }
     SelectObject(dc, oldFont);
