@@ -247,9 +247,11 @@ QFont qtFont(const FontChoice& font)
     return f;
 }
 
+// Qt's own scaling (QT_SCALE_FACTOR, the screen's) multiplies the 96-DPI pixels.
 QRect pixels(const TwipsRect& r)
 {
-    return {twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height)};
+    const PixelRect p = pixelRect(r, kDesignDpi);
+    return {p.left, p.top, p.width, p.height};
 }
 
 void styleControl(QWidget& w, const ControlRow& c)

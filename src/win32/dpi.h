@@ -1,5 +1,5 @@
 #pragma once
-// Twips to the screen's pixels. Windows 7 knows one DPI for the whole screen; Windows
+// The screen's dots per inch. Windows 7 knows one DPI for the whole screen; Windows
 // 8.1 and 10 know one per monitor, through calls a Windows 7 program cannot import
 // and so looks up when it starts.
 #include <windows.h>
@@ -8,13 +8,8 @@ namespace tarvel::win32 {
 
 inline constexpr int kTwipsPerInch = 1440;
 
-// Pixels for a length in twips at a DPI, rounded to the nearest pixel.
-constexpr int twipsToPixels(int twips, int dpi)
-{
-    const long long scaled = static_cast<long long>(twips) * dpi;
-    return static_cast<int>(scaled >= 0 ? (scaled + kTwipsPerInch / 2) / kTwipsPerInch
-                                        : -((-scaled + kTwipsPerInch / 2) / kTwipsPerInch));
-}
+// Twips for a length in pixels at a DPI (what the pixels measure; the other way is
+// twipsToPxAt of window/controls.h).
 constexpr int pixelsToTwips(int pixels, int dpi) { return dpi > 0 ? pixels * kTwipsPerInch / dpi : 0; }
 
 // Asks Windows to let the process draw at the monitor's own DPI (per monitor on

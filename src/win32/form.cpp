@@ -130,7 +130,7 @@ void Form::clear()
     m_tooltips = nullptr;
 }
 
-int Form::px(int twips) const { return twipsToPixels(twips, m_dpi); }
+int Form::px(int twips) const { return twipsToPxAt(twips, m_dpi); }
 
 SIZE Form::clientSize(int widthTwips, int heightTwips) const { return SIZE{px(widthTwips), px(heightTwips)}; }
 
@@ -278,12 +278,13 @@ void Form::place(Control& c, const TwipsRect& rect)
     c.rect = rect;
     if (c.hwnd == nullptr) return;
     const bool combo = c.desc->kind == ControlKind::Combo || c.desc->kind == ControlKind::DropDownList;
-    int height = px(rect.height);
+    const PixelRect at = pixelRect(rect, m_dpi);
+    int height = at.height;
     if (combo) {
         const auto item = static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, 0, 0));
         height += kDroppedListRows * (item > 0 ? item : px(195));
     }
-    SetWindowPos(c.hwnd, nullptr, px(rect.left), px(rect.top), px(rect.width), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(c.hwnd, nullptr, at.left, at.top, at.width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (combo) fitComboHeight(c);
     raiseOverOverlapped(c);
 }

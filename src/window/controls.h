@@ -18,6 +18,26 @@ namespace tarvel {
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int twipsToPx(int twips) { return (twips + 7) / kTwipsPerPixel; }
 
+inline constexpr int kDesignDpi = 96;
+
+// A length in pixels on a screen of dpi dots per inch: the model's pixels (twipsToPx)
+// scaled by dpi / 96 to the nearest pixel, halves up. The one rule by which every view
+// places every control, so that views at the same scale agree to the pixel (Qt's
+// scaling also multiplies the 96-DPI pixels).
+constexpr int twipsToPxAt(int twips, int dpi)
+{
+    const long long scaled = static_cast<long long>(twipsToPx(twips)) * dpi + kDesignDpi / 2;
+    return static_cast<int>(scaled >= 0 ? scaled / kDesignDpi : -((-scaled + kDesignDpi - 1) / kDesignDpi));
+}
+
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 enum class ControlKind {
     Label,        // static text
     Button,       // command button
@@ -42,6 +62,12 @@ struct TwipsRect {
     int height = 0;
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
+
+// Where a control of the tables lies on a screen of dpi dots per inch, by twipsToPxAt.
+constexpr PixelRect pixelRect(const TwipsRect& r, int dpi)
+{
+    return {twipsToPxAt(r.left, dpi), twipsToPxAt(r.top, dpi), twipsToPxAt(r.width, dpi), twipsToPxAt(r.height, dpi)};
+}
 
 struct FontChoice {
     std::string_view face = {}; // "Arial", "MS Sans Serif", "Courier New"

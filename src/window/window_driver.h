@@ -36,9 +36,10 @@ public:
     virtual bool isEnabled(std::string_view control) const = 0;
     virtual bool isVisible(std::string_view control) const = 0;
     virtual bool isChecked(std::string_view control) const = 0;
-    // Where the control lies within its parent, in twips as the view placed it
-    // (rounded to the view's pixels).
-    virtual TwipsRect rect(std::string_view control) const = 0;
+    // Where the control lies within its parent, in the view's pixels, and the view's
+    // dots per inch: the tables' twips become those pixels by pixelRect (controls.h).
+    virtual PixelRect pixels(std::string_view control) const = 0;
+    virtual int dpi() const = 0;
     // The program ended and the window is gone.
     virtual bool ended() const = 0;
     // The program folder the window was started on (its layouts and data files).

@@ -90,14 +90,16 @@ public:
         auto* b = qobject_cast<QAbstractButton*>(widget(control));
         return b != nullptr && b->isChecked();
     }
-    TwipsRect rect(std::string_view control) const override
+    // Qt's own scaling multiplies these pixels on the screen: the window's are those of
+    // 96 dots per inch.
+    PixelRect pixels(std::string_view control) const override
     {
         QWidget* w = widget(control);
         if (w == nullptr) return {};
         const QRect g = w->geometry();
-        return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
-                g.height() * kTwipsPerPixel};
+        return {g.x(), g.y(), g.width(), g.height()};
     }
+    int dpi() const override { return kDesignDpi; }
     bool ended() const override { return m_w.ended() && !m_w.isVisible(); }
     std::filesystem::path folder() const override { return m_w.model().folder(); }
 

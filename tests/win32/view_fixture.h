@@ -89,13 +89,8 @@ protected:
 
     MainWindowModel& model() { return view->model(); }
 
-    // A rectangle in twips as the view can show it: each part rounded to its pixels.
-    TwipsRect shown(const TwipsRect& r) const
-    {
-        const int dpi = view->dpi();
-        auto round = [dpi](int twips) { return win32::pixelsToTwips(win32::twipsToPixels(twips, dpi), dpi); };
-        return {round(r.left), round(r.top), round(r.width), round(r.height)};
-    }
+    // A rectangle of the tables in the view's pixels, by the model's one rule.
+    PixelRect shown(const TwipsRect& r) const { return pixelRect(r, view->dpi()); }
 
     TempFolder folder;
     AnswersFileDialogs dialogs;
@@ -111,5 +106,9 @@ namespace tarvel {
 inline std::ostream& operator<<(std::ostream& out, const TwipsRect& r)
 {
     return out << '{' << r.left << ", " << r.top << ", " << r.width << " x " << r.height << '}';
+}
+inline std::ostream& operator<<(std::ostream& out, const PixelRect& r)
+{
+    return out << '{' << r.left << ", " << r.top << ", " << r.width << " x " << r.height << " px}";
 }
 } // namespace tarvel

@@ -59,7 +59,7 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
 {
     open();
     // The screen's DPI is the view's: at 120 (the test run in a prefix of that DPI)
-    // every twips length is a fifth longer in pixels than at 96.
+    // every pixel of the tables at 96 becomes a quarter longer, rounded once per length.
     if (const char* wanted = std::getenv("TARVEL_WINE_DPI")) {
         EXPECT_EQ(view->dpi(), std::atoi(wanted));
     }
@@ -69,16 +69,16 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
     for (const ControlRow& c : table.controls) {
         SCOPED_TRACE(std::string(c.name));
         ASSERT_NE(view->control(c.name), nullptr);
-        EXPECT_EQ(driver->rect(c.name), shown(c.rect));
+        EXPECT_EQ(driver->pixels(c.name), shown(c.rect));
     }
     // Narrowed by the activation, as high as designed.
-    EXPECT_EQ(driver->rect("Form1"), shown({0, 0, activeWindowWidth(), table.form.height}));
+    EXPECT_EQ(driver->pixels("Form1"), shown({0, 0, activeWindowWidth(), table.form.height}));
 
     // The settings panel is moved into the window when it opens, over what lies there.
     ASSERT_TRUE(driver->press("Command3"));
-    EXPECT_EQ(driver->rect("Frame4"), shown({360, 240, 11535, 5775}));
+    EXPECT_EQ(driver->pixels("Frame4"), shown({360, 240, 11535, 5775}));
     HWND panel = view->control("Frame4");
-    POINT inside{win32::twipsToPixels(5000, view->dpi()), win32::twipsToPixels(2000, view->dpi())};
+    POINT inside{twipsToPxAt(5000, view->dpi()), twipsToPxAt(2000, view->dpi())};
     ClientToScreen(view->window(), &inside);
     HWND top = WindowFromPoint(inside);
     EXPECT_TRUE(top == panel || IsChild(panel, top)) << "the panel lies under another control";
@@ -86,20 +86,20 @@ TEST_F(Win32View, EveryControlLiesWhereItsTableSaysAtTheScreensDpi)
     ASSERT_TRUE(driver->press("Command14"));
     for (const ControlRow& c : aboutBoxTable().controls) {
         SCOPED_TRACE("about box " + std::string(c.name));
-        EXPECT_EQ(driver->aboutRect(c.name), shown(c.rect));
+        EXPECT_EQ(driver->aboutPixels(c.name), shown(c.rect));
     }
     // The box at its design size, unless that is wider than the screen allows a window
     // (Wine's null display is 1024 pixels wide: the box at 120 DPI is not).
     const FormTraits& about = aboutBoxTable().form;
     HWND box = view->aboutWindow();
-    const int designed = win32::twipsToPixels(about.width, view->dpi());
+    const int designed = twipsToPxAt(about.width, view->dpi());
     RECT frame{0, 0, designed, 100};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(box, GWL_EXSTYLE)));
     const int room = GetSystemMetrics(SM_CXMAXTRACK) - (frame.right - frame.left - designed);
-    const TwipsRect client = driver->rectOf(box);
+    const PixelRect client = driver->pixelsOf(box);
     EXPECT_EQ(client.height, shown({0, 0, 0, about.height}).height);
-    EXPECT_EQ(client.width, win32::pixelsToTwips(std::min(designed, room), view->dpi()));
+    EXPECT_EQ(client.width, std::min(designed, room));
 }
 
 TEST_F(Win32View, ShowsEveryCaptionInTheLanguageOfTheSettingsAndTheLanguageButtonSwitches)

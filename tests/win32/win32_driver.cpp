@@ -1,6 +1,5 @@
 #include "win32_driver.h"
 
-#include "win32/dpi.h"
 #include "win32/text.h"
 
 #include <algorithm>
@@ -140,10 +139,9 @@ bool Win32Driver::isChecked(std::string_view control) const
     return w != nullptr && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-TwipsRect Win32Driver::rectOf(HWND w) const
+PixelRect Win32Driver::pixelsOf(HWND w) const
 {
     if (w == nullptr) return {};
-    const int dpi = m_view.dpi();
     RECT r;
     if (GetParent(w) == nullptr) {
         GetClientRect(w, &r);
@@ -151,13 +149,11 @@ TwipsRect Win32Driver::rectOf(HWND w) const
         GetWindowRect(w, &r);
         MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
     }
-    using win32::pixelsToTwips;
-    return {pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi), pixelsToTwips(r.right - r.left, dpi),
-            pixelsToTwips(r.bottom - r.top, dpi)};
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-TwipsRect Win32Driver::rect(std::string_view control) const { return rectOf(m_view.control(control)); }
+PixelRect Win32Driver::pixels(std::string_view control) const { return pixelsOf(m_view.control(control)); }
 
-TwipsRect Win32Driver::aboutRect(std::string_view control) const { return rectOf(m_view.aboutControl(control)); }
+PixelRect Win32Driver::aboutPixels(std::string_view control) const { return pixelsOf(m_view.aboutControl(control)); }
 
 } // namespace tarvel::test

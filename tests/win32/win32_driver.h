@@ -27,19 +27,20 @@ public:
     bool isEnabled(std::string_view control) const override;
     bool isVisible(std::string_view control) const override;
     bool isChecked(std::string_view control) const override;
-    TwipsRect rect(std::string_view control) const override;
+    PixelRect pixels(std::string_view control) const override;
+    int dpi() const override { return m_view.dpi(); }
     bool ended() const override { return m_view.ended(); }
     std::filesystem::path folder() const override { return m_view.model().folder(); }
 
     // The about box's controls, by their table names; false or empty while it is shut.
     bool pressInAbout(std::string_view control);
     std::string aboutText(std::string_view control) const;
-    TwipsRect aboutRect(std::string_view control) const;
+    PixelRect aboutPixels(std::string_view control) const;
 
     // The window's pending messages handled, as the message loop would.
     void settle();
-    // Where a control's window lies within its parent, in twips at the view's DPI.
-    TwipsRect rectOf(HWND w) const;
+    // Where a window lies within its parent in pixels; a top-level window's client area.
+    PixelRect pixelsOf(HWND w) const;
 
 private:
     // The window that takes a click or typing: the control's, or a combo box's edit box.

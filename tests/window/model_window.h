@@ -161,7 +161,8 @@ public:
     bool isEnabled(std::string_view control) const override { return m_view.at(control).enabled; }
     bool isVisible(std::string_view control) const override { return m_view.at(control).visible; }
     bool isChecked(std::string_view control) const override { return m_view.at(control).checked; }
-    TwipsRect rect(std::string_view control) const override { return m_view.at(control).rect; }
+    PixelRect pixels(std::string_view control) const override { return pixelRect(m_view.at(control).rect, kDesignDpi); }
+    int dpi() const override { return kDesignDpi; }
     bool ended() const override { return m_view.quitCalled; }
     std::filesystem::path folder() const override { return m_model.folder(); }
 

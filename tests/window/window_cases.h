@@ -70,7 +70,7 @@ inline void settingsPanelOpensAndOkCloses(WindowDriver& w, ScriptedDialogs&)
 {
     ASSERT_TRUE(w.press("Command3"));
     EXPECT_TRUE(w.isVisible("Frame4"));
-    EXPECT_EQ(w.rect("Frame4").left / kTwipsPerPixel, 360 / kTwipsPerPixel);
+    EXPECT_EQ(w.pixels("Frame4").left, twipsToPxAt(360, w.dpi()));
     EXPECT_EQ(enabling(w), kSettings);
     EXPECT_FALSE(w.press("Command1")) << "Read refuses while the panel is open";
     EXPECT_FALSE(w.press("Command2")) << "and so does exit";
@@ -149,12 +149,13 @@ inline void controlsStandWhereTheTableSays(WindowDriver& w, ScriptedDialogs&)
     for (const ControlRow& c : mainWindowTable().controls) {
         // The panel is moved when opened; hidden working storage has no place to check.
         if (c.name == "Frame4" || c.has(kHidden) || c.kind == ControlKind::Browser) continue;
-        SCOPED_TRACE(std::string(c.name));
-        const TwipsRect r = w.rect(c.name);
-        EXPECT_EQ(twipsToPx(r.left), twipsToPx(c.rect.left));
-        EXPECT_EQ(twipsToPx(r.top), twipsToPx(c.rect.top));
-        EXPECT_EQ(twipsToPx(r.width), twipsToPx(c.rect.width));
-        EXPECT_EQ(twipsToPx(r.height), twipsToPx(c.rect.height));
+        SCOPED_TRACE(std::string(c.name) + " at DPI " + std::to_string(w.dpi()));
+        const PixelRect r = w.pixels(c.name);
+        const PixelRect want = pixelRect(c.rect, w.dpi());
+        EXPECT_EQ(r.left, want.left);
+        EXPECT_EQ(r.top, want.top);
+        EXPECT_EQ(r.width, want.width);
+        EXPECT_EQ(r.height, want.height);
     }
 }
 

@@ -71,5 +71,41 @@ TEST(Placement, CentredInTheWorkAreaAndKeptInside)
     }
 }
 
+// Every view scales the tables' pixels at 96 DPI the same way: at 96 they are twipsToPx
+// itself, at 125 % and 150 % that many pixels scaled once, so a Win32 window at 120 DPI
+// and the Qt window at a scale of 1.25 put each edge on the same pixel.
+TEST(Placement, TablePixelsScaleOnceByOneRule)
+{
+    const struct {
+        const char* name;
+        TwipsRect twips;
+        int dpi;
+        PixelRect want;
+    } cases[] = {
+        {.name = "96: the model's own pixels", .twips = {120, 300, 800, 255}, .dpi = 96, .want = {8, 20, 53, 17}},
+        // 53 pixels at 96 are 66.25 at 120: 66, where the twips alone would give 67.
+        {.name = "120: an option of the panel", .twips = {120, 300, 800, 255}, .dpi = 120, .want = {10, 25, 66, 21}},
+        // The top 620 is 41 pixels at 96, 51.25 at 120: 51, not 52 (620 / 12).
+        {.name = "120: the printer frame's middle row",
+         .twips = {1980, 620, 1215, 255},
+         .dpi = 120,
+         .want = {165, 51, 101, 21}},
+        {.name = "120: halves go up", .twips = {1260, 920, 690, 300}, .dpi = 120, .want = {105, 76, 58, 25}},
+        {.name = "144", .twips = {1575, 2850, 555, 300}, .dpi = 144, .want = {158, 285, 56, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pixelRect(c.twips, c.dpi), c.want);
+    }
+    for (const ControlRow& c : mainWindowTable().controls) {
+        SCOPED_TRACE(std::string(c.name));
+        const PixelRect at96 = pixelRect(c.rect, 96);
+        EXPECT_EQ(at96, (PixelRect{twipsToPx(c.rect.left), twipsToPx(c.rect.top), twipsToPx(c.rect.width),
+                                   twipsToPx(c.rect.height)}));
+        const PixelRect at192 = pixelRect(c.rect, 192);
+        EXPECT_EQ(at192, (PixelRect{2 * at96.left, 2 * at96.top, 2 * at96.width, 2 * at96.height}));
+    }
+}
+
 } // namespace
 } // namespace tarvel::test
