@@ -61,6 +61,14 @@ LRESULT containerMessage(Control& c, HWND w, UINT message, WPARAM wParam, LPARAM
         EndPaint(w, &ps);
         return 0;
     }
+    case WM_GETFONT: {
+        // The font its caption is lettered in, as a control's own would say.
+        if (c.desc->kind != ControlKind::Frame) return reinterpret_cast<LRESULT>(c.form->fontOf(c));
+        HDC dc = GetDC(w);
+        const HFONT font = c.form->frameCaption(c, dc).font;
+        ReleaseDC(w, dc);
+        return reinterpret_cast<LRESULT>(font);
+    }
     case WM_SETTEXT:
     case WM_ENABLE: {
         const LRESULT r = DefWindowProcW(w, message, wParam, lParam);
@@ -267,10 +275,58 @@ HWND Form::makeWindow(Control& c, HWND parent)
     return w;
 }
 
-HFONT Form::fontOf(const Control& c)
+HFONT Form::fontOf(const Control& c) { return fontOf(c, c.desc->font.centipoints); }
+
+HFONT Form::fontOf(const Control& c, int centipoints)
 {
     const FontChoice& f = c.desc->font;
-    return m_fonts.get(widen(f.face), fallbacksFor(f.face), f.centipoints, f.bold, m_dpi);
+    return m_fonts.get(widen(f.face), fallbacksFor(f.face), centipoints, f.bold, m_dpi);
+}
+
+namespace {
+
+std::wstring windowText(HWND w)
+{
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int textWidth(HDC dc, HFONT font, const std::wstring& text)
+{
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, old);
+    return need.right - need.left;
+}
+
+// Frame captions are lettered no smaller than this share of their size, in steps of a
+// quarter point.
+constexpr int kLeastCaptionPercent = 75;
+constexpr int kCaptionStep = 25;
+
+} // namespace
+
+// The screen's letters are wider than the design's at some scales (hinting rounds each
+// letter up, 125 % most of all), so a long caption such as "Çift Yüzlü Makine" would
+// run past its frame: it moves left towards the border first, then takes a smaller size.
+FrameCaption Form::frameCaption(const Control& c, HDC dc)
+{
+    const std::wstring caption = windowText(c.hwnd);
+    RECT client;
+    GetClientRect(c.hwnd, &client);
+    const int right = client.right - kFrameCaptionRightMargin;
+    const int least = px(kFrameCaptionLeastIndent);
+    const int size = c.desc->font.centipoints;
+    FrameCaption out;
+    for (int points = size;; points -= kCaptionStep) {
+        out.font = fontOf(c, points);
+        out.width = caption.empty() ? 0 : textWidth(dc, out.font, caption);
+        if (out.width <= right - least || (points - kCaptionStep) * 100 < size * kLeastCaptionPercent) break;
+    }
+    out.left = std::max(least, std::min(px(kFrameCaptionIndent), right - out.width));
+    return out;
 }
 
 void Form::place(Control& c, const TwipsRect& rect)
@@ -475,8 +531,7 @@ bool Form::drawItem(const DRAWITEMSTRUCT& item)
     }
     DrawEdge(dc, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
 
-    std::wstring caption(static_cast<size_t>(GetWindowTextLengthW(c->hwnd)) + 1, L'\0');
-    caption.resize(static_cast<size_t>(GetWindowTextW(c->hwnd, caption.data(), static_cast<int>(caption.size()))));
+    const std::wstring caption = windowText(c->hwnd);
     HGDIOBJ oldFont = SelectObject(dc, fontOf(*c));
     SetBkMode(dc, TRANSPARENT);
     RECT text = r;
@@ -537,10 +592,10 @@ void Form::paintContainer(Control& c, HDC dc)
     }
     if (c.desc->kind != ControlKind::Frame) return;
 
-    // A frame: an etched border from half the caption's height down, the caption over
-    // it in the frame's colours.
-    std::wstring caption(static_cast<size_t>(GetWindowTextLengthW(c.hwnd)) + 1, L'\0');
-    caption.resize(static_cast<size_t>(GetWindowTextW(c.hwnd, caption.data(), static_cast<int>(caption.size()))));
+    // A frame: an etched border from half the caption's height down (in the table's
+    // font, wherever the caption is lettered smaller), the caption over it in the
+    // frame's colours.
+    const std::wstring caption = windowText(c.hwnd);
     HGDIOBJ oldFont = SelectObject(dc, fontOf(c));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -548,10 +603,11 @@ void Form::paintContainer(Control& c, HDC dc)
     border.top += metrics.tmHeight / 2;
     DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
     if (!caption.empty()) {
-        // A caption longer than the frame runs on to its right edge and is cut there.
-        RECT text{px(120), 0, client.right, metrics.tmHeight};
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_CALCRECT);
-        text.right = std::min(text.right, client.right - 2);
+        const FrameCaption fitted = frameCaption(c, dc);
+        SelectObject(dc, fitted.font);
+        // What still does not fit is cut at the right edge.
+        RECT text{fitted.left, 0, std::min<LONG>(fitted.left + fitted.width, client.right - kFrameCaptionRightMargin),
+                  metrics.tmHeight};
         RECT behind = text;
         InflateRect(&behind, 2, 0);
         FillRect(dc, &behind, background ? brush(*background) : GetSysColorBrush(COLOR_BTNFACE));
@@ -560,7 +616,7 @@ void Form::paintContainer(Control& c, HDC dc)
         SetTextColor(dc, colorRef(IsWindowEnabled(c.hwnd)
                                       ? letters
                                       : disabledTextColour(background.value_or(Rgb{212, 208, 200}), letters)));
-        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_VCENTER);
     }
     SelectObject(dc, oldFont);
 }

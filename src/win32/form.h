@@ -41,6 +41,20 @@ struct Control {
 // The colour to draw a control with: COLORREF of an Rgb.
 constexpr COLORREF colorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
+// Where a frame's caption starts, in twips from the frame's left edge; a caption too
+// long for its frame from there starts further left, but never nearer than the least.
+inline constexpr int kFrameCaptionIndent = 120;
+inline constexpr int kFrameCaptionLeastIndent = 45;
+// Pixels the caption keeps clear of the frame's right edge (its border).
+inline constexpr int kFrameCaptionRightMargin = 2;
+
+// How a frame's caption is lettered: its font, where it starts and how wide it is.
+struct FrameCaption {
+    HFONT font = nullptr;
+    int left = 0;
+    int width = 0;
+};
+
 class Form {
 public:
     // errors: where the controls' own window procedure reports what it caught.
@@ -95,8 +109,11 @@ public:
     // lines, or a plain fill.
     void paintContainer(Control& c, HDC dc);
     HFONT fontOf(const Control& c);
+    // A frame's caption fitted to the frame as it stands now (its text, its width).
+    FrameCaption frameCaption(const Control& c, HDC dc);
 
 private:
+    HFONT fontOf(const Control& c, int centipoints);
     HWND makeWindow(Control& c, HWND parent);
     void fitComboHeight(Control& c);
     void raiseOverOverlapped(Control& c);

@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarvel::test {
 namespace {
@@ -53,8 +56,14 @@ QStringList cutCaptions(const QWidget& window)
             if (b->inherits("QCheckBox") || b->inherits("QRadioButton"))
                 room -= b->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
         } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+            // A frame's caption from where the style letters it to the frame's right edge.
             text = withoutAccessKey(g->title());
-            room = g->width() - 8;
+            QStyleOptionGroupBox option;
+            option.initFrom(g);
+            option.text = g->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+            room = std::min(g->width() - 8, g->width() - label.left() - 1);
         }
         if (text.isEmpty()) continue;
         if (fm.horizontalAdvance(text) > room)

@@ -260,6 +260,95 @@ TEST_F(Win32View, EveryControlIsLetteredInAnInstalledFaceOfItsTablesSize)
     }
 }
 
+// The width a caption needs in a control's own font; "&" is an access key unless the
+// control shows data.
+int captionWidth(HWND w, const std::wstring& text, bool noPrefix)
+{
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+              DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0u));
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    return need.right - need.left;
+}
+
+// The captions of the shown controls that do not fit them as this view letters them,
+// with the room each had: a frame's caption from its indent to its right edge, a check
+// box's or option's beside its box, a button's inside its edges, a label's in its width
+// (or, wrapped, in its height).
+std::string cutCaptions(win32::MainWindowView& view)
+{
+    std::string cut;
+    const int dpi = view.dpi();
+    for (const ControlRow& c : mainWindowTable().controls) {
+        HWND w = view.control(c.name);
+        if (w == nullptr || !IsWindowVisible(w)) continue;
+        const std::wstring text = win32::widen(windowTextOf(w));
+        if (text.empty()) continue;
+        RECT client;
+        GetClientRect(w, &client);
+        int room = client.right;
+        switch (c.kind) {
+        case ControlKind::Frame:
+            room -= twipsToPxAt(win32::kFrameCaptionLeastIndent, dpi) + win32::kFrameCaptionRightMargin;
+            break;
+        case ControlKind::CheckBox:
+        case ControlKind::Option: {
+            // What the button itself asks for its box and its text.
+            SIZE ideal{0, 0};
+            if (SendMessageW(w, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)) && ideal.cx > 0) {
+                const int need = static_cast<int>(ideal.cx);
+                if (need > room)
+                    cut += std::string(c.name) + " (" + std::to_string(need) + " > " + std::to_string(room) + "); ";
+                continue;
+            }
+            room -= MulDiv(13, dpi, 96) + 4;
+            break;
+        }
+        case ControlKind::Button: room -= 6; break;
+        case ControlKind::Label:
+            if (c.has(kWordWrap)) {
+                HDC dc = GetDC(w);
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+                RECT need{0, 0, client.right, 0};
+                DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+                          DT_CALCRECT | DT_WORDBREAK | (c.has(kNoPrefix) ? DT_NOPREFIX : 0u));
+                SelectObject(dc, old);
+                ReleaseDC(w, dc);
+                if (need.bottom > client.bottom || need.right > client.right)
+                    cut += std::string(c.name) + " (wrapped " + std::to_string(need.right) + " x " +
+                           std::to_string(need.bottom) + "); ";
+                continue;
+            }
+            break;
+        default: continue;
+        }
+        const int need = captionWidth(w, text, c.has(kNoPrefix));
+        if (need > room)
+            cut += std::string(c.name) + " (" + std::to_string(need) + " > " + std::to_string(room) + "); ";
+    }
+    return cut;
+}
+
+// A laptop's screen at 125 % is this view at 120 DPI (the test run again in a prefix of
+// that DPI): every caption fits its control in both languages, the settings panel's
+// frames too.
+TEST_F(Win32View, EveryCaptionFitsItsControlInBothLanguages)
+{
+    open();
+    SCOPED_TRACE("DPI " + std::to_string(view->dpi()));
+    EXPECT_EQ(cutCaptions(*view), "") << "Türkçe";
+    ASSERT_TRUE(driver->press("Command3"));
+    EXPECT_EQ(cutCaptions(*view), "") << "Türkçe, the settings panel";
+    ASSERT_TRUE(driver->press("Command4"));
+    ASSERT_TRUE(driver->press("Command13"));
+    EXPECT_EQ(cutCaptions(*view), "") << "English, the settings panel";
+    ASSERT_TRUE(driver->press("Command4"));
+    EXPECT_EQ(cutCaptions(*view), "") << "English";
+}
+
 TEST_F(Win32View, TheAboutBoxOpensFromItsButtonAndTheLogoAndClosesWithEnter)
 {
     open();

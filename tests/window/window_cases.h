@@ -74,9 +74,17 @@ inline void settingsPanelOpensAndOkCloses(WindowDriver& w, ScriptedDialogs&)
     EXPECT_EQ(enabling(w), kSettings);
     EXPECT_FALSE(w.press("Command1")) << "Read refuses while the panel is open";
     EXPECT_FALSE(w.press("Command2")) << "and so does exit";
+    // Replay and the levels page are runs of their own: off with Read, and shown so.
+    for (const char* c : {"ReplayButton", "LevelsButton"}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(w.isEnabled(c));
+        EXPECT_FALSE(w.press(c));
+    }
     ASSERT_TRUE(w.press("Command4"));
     EXPECT_FALSE(w.isVisible("Frame4"));
     EXPECT_EQ(enabling(w), kIdle);
+    EXPECT_TRUE(w.isEnabled("ReplayButton"));
+    EXPECT_TRUE(w.isEnabled("LevelsButton"));
     EXPECT_FALSE(w.press("Option2(4)")) << "the hidden panel's controls refuse";
 }
 
