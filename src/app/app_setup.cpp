@@ -1,5 +1,6 @@
 #include "app/app_setup.h"
 
+#include "app/focus_style.h"
 #include "edition.h"
 
 #include <QApplication>
@@ -14,8 +15,9 @@ namespace tarvel {
 void setUpApplication(QApplication& app)
 {
     QApplication::setApplicationName(kOlderEdition ? QStringLiteral("Tarvel483D") : QStringLiteral("Tarvel495D"));
-    // Fusion draws buttons, labels and frames in the colours of their palettes.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(style);
+    // Fusion draws buttons, labels and frames in the colours of their palettes; the
+    // focus shows on whatever control has it.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(new FocusStyle(fusion));
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     QApplication::setFont(font);

@@ -7,7 +7,8 @@ class QApplication;
 namespace tarvel {
 
 // The program's name (shown where a message box has no title of its own), the widget
-// style that honours the window's colours on every platform, and Qt's translations
+// style that honours the window's colours on every platform and always shows the
+// focus, and Qt's translations
 // for the system's language.
 void setUpApplication(QApplication& app);
 

@@ -101,6 +101,26 @@ LRESULT CALLBACK containerProc(HWND w, UINT message, WPARAM wParam, LPARAM lPara
     return guard(c->form->errors(), LRESULT{0}, [&] { return containerMessage(*c, w, message, wParam, lParam); });
 }
 
+// A check box or option paints its focus mark (through the window's custom drawing)
+// whenever it paints whole; the focus coming and going makes it paint whole, since the
+// system would only toggle its own mark.
+constexpr UINT_PTR kFocusRepaintSubclass = 1;
+
+LRESULT CALLBACK focusRepaintProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const LRESULT r = DefSubclassProc(w, message, wParam, lParam);
+        InvalidateRect(w, nullptr, TRUE);
+        return r;
+    }
+    case WM_NCDESTROY: RemoveWindowSubclass(w, focusRepaintProc, kFocusRepaintSubclass); break;
+    default: break;
+    }
+    return DefSubclassProc(w, message, wParam, lParam);
+}
+
 } // namespace
 
 const wchar_t* containerClass()
@@ -252,7 +272,10 @@ HWND Form::makeWindow(Control& c, HWND parent)
     c.hwnd = w;
     if (isContainer(s.kind)) SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c));
     // Without a theme the check and option boxes draw in the colours the window gives.
-    if (themeOff) SetWindowTheme(w, L"", L"");
+    if (themeOff) {
+        SetWindowTheme(w, L"", L"");
+        SetWindowSubclass(w, focusRepaintProc, kFocusRepaintSubclass, 0);
+    }
     if (s.maxLength > 0) SendMessageW(w, EM_LIMITTEXT, static_cast<WPARAM>(s.maxLength), 0);
     if (s.kind == ControlKind::DropDownList) {
         for (std::string_view item : s.items)
@@ -497,6 +520,21 @@ bool Form::handleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         if (!drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return false;
         result = TRUE;
         return true;
+    case WM_NOTIFY: {
+        // Check boxes and options show the focus as the program's buttons do: the
+        // system's mark (inverted dots, a pale red on the panel's teal, and on Windows
+        // only once a key has been pressed) is left off for a dotted frame in the
+        // letters' colour round the whole control.
+        auto& draw = *reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+        if (draw.hdr.code != NM_CUSTOMDRAW) return false;
+        const Control* c = fromWindow(draw.hdr.hwndFrom);
+        if (c == nullptr || (c->desc->kind != ControlKind::CheckBox && c->desc->kind != ControlKind::Option))
+            return false;
+        result = CDRF_DODEFAULT;
+        if (draw.dwDrawStage == CDDS_PREPAINT) result = CDRF_NOTIFYPOSTPAINT | CDRF_SKIPPOSTPAINT;
+        if (draw.dwDrawStage == CDDS_POSTPAINT && (draw.uItemState & CDIS_FOCUS) != 0) drawFocusMark(*c, draw.hdc);
+        return true;
+    }
     case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(m_window, &client);
@@ -545,12 +583,37 @@ bool Form::drawItem(const DRAWITEMSTRUCT& item)
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, format);
     SelectObject(dc, oldFont);
 
-    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+    // The focus shows whether it came by the keyboard or not (the system would hide it
+    // until a key is pressed).
+    if ((item.itemState & ODS_FOCUS) != 0) {
         RECT focus = r;
         InflateRect(&focus, -2, -2);
-        DrawFocusRect(dc, &focus);
+        drawFocusMark(dc, focus, letters);
     }
     return true;
+}
+
+void Form::drawFocusMark(const Control& c, HDC dc)
+{
+    RECT client;
+    GetClientRect(c.hwnd, &client);
+    drawFocusMark(dc, client, foregroundOf(c).value_or(Rgb{0, 0, 0}));
+}
+
+// A dotted frame just inside the rectangle in the letters' colour, which stands out
+// wherever the letters do (the system's inverted dots do not on every colour).
+void Form::drawFocusMark(HDC dc, const RECT& r, Rgb colour)
+{
+    if (r.right - r.left < 2 || r.bottom - r.top < 2) return;
+    LOGBRUSH brush{BS_SOLID, colorRef(colour), 0};
+    HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &brush, 0, nullptr);
+    if (pen == nullptr) return;
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const POINT corners[] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+    Polyline(dc, corners, 5);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
 }
 
 void Form::paintContainer(Control& c, HDC dc)

@@ -104,6 +104,10 @@ public:
     // its default button. True when handled, with the result.
     bool handleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool drawItem(const DRAWITEMSTRUCT& item);
+    // The focus mark of a control (check boxes and options: round the whole control),
+    // and of any rectangle in a colour.
+    void drawFocusMark(const Control& c, HDC dc);
+    void drawFocusMark(HDC dc, const RECT& r, Rgb colour);
 
     // Paints a container: a frame's border and caption, a picture's pixels and printed
     // lines, or a plain fill.

@@ -14,6 +14,8 @@ double contrastRatio(Rgb a, Rgb b);
 // The least contrast the window keeps: enabled text, and disabled or greyed text.
 inline constexpr double kEnabledContrast = 4.5;
 inline constexpr double kDisabledContrast = 3.0;
+// A focus mark against what it is drawn over.
+inline constexpr double kFocusContrast = 3.0;
 
 // The enabled text colour moved towards its background as far as a contrast of a little
 // over kDisabledContrast allows; when the enabled colour itself has less, it is kept.

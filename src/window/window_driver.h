@@ -29,6 +29,11 @@ public:
     virtual void key(int key, bool ctrl = false, bool shift = false) = 0;
     // Moves the focus to a control (and so away from the one that had it).
     virtual void focus(std::string_view control) = 0;
+    // Moves the focus to a control as focus() does and tells whether an operator sees
+    // where it went: the control has it, and the view draws the control otherwise than
+    // just before, in colours that stand out from the old ones (a focus frame, a
+    // highlight; kFocusContrast of window/contrast.h), or a text box shows its caret.
+    virtual bool focusIsVisible(std::string_view control) = 0;
 
     // What the view shows: texts in UTF-8 with lines separated by "\n"; "Form1" is the
     // window's title.

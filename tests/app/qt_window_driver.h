@@ -3,15 +3,21 @@
 // what the widgets show.
 #include "app/main_window.h"
 #include "app/qt_controls.h"
+#include "support/visible_change.h"
 #include "window/window_driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <cstdint>
+#include <vector>
 
 namespace tarvel::test {
 
@@ -63,6 +69,17 @@ public:
     {
         if (QWidget* w = widget(control)) w->setFocus(Qt::TabFocusReason);
     }
+    bool focusIsVisible(std::string_view control) override
+    {
+        QWidget* w = widget(control);
+        if (w == nullptr) return false;
+        const std::vector<uint32_t> before = drawn(*w);
+        focus(control);
+        QApplication::processEvents();
+        const QWidget* f = QApplication::focusWidget();
+        if (f == nullptr || (f != w && !w->isAncestorOf(f))) return false;
+        return visiblyChanged(before, drawn(*w));
+    }
     std::string text(std::string_view control) const override
     {
         QWidget* w = widget(control);
@@ -104,6 +121,18 @@ public:
     std::filesystem::path folder() const override { return m_w.model().folder(); }
 
 private:
+    // The widget as it paints itself, as 0xRRGGBB pixels.
+    static std::vector<uint32_t> drawn(QWidget& w)
+    {
+        const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<uint32_t> out;
+        out.reserve(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+            out.insert(out.end(), row, row + image.width());
+        }
+        return out;
+    }
     QWidget* widget(std::string_view control) const
     {
         if (control == "Form1") return &m_w;

@@ -1,9 +1,11 @@
 #include "win32_driver.h"
 
+#include "support/visible_change.h"
 #include "win32/text.h"
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace tarvel::test {
 
@@ -112,6 +114,61 @@ void Win32Driver::focus(std::string_view control)
 {
     if (HWND w = target(control)) SetFocus(w);
     settle();
+}
+
+namespace {
+
+// A window as it paints itself (frame and client area), into memory: the screen of
+// Wine's null display keeps no pixels.
+std::vector<uint32_t> drawnPixels(HWND w)
+{
+    RECT r;
+    GetWindowRect(w, &r);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    std::vector<uint32_t> out;
+    if (width <= 0 || height <= 0) return out;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    if (HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        PrintWindow(w, memory, 0);
+        GdiFlush();
+        const auto* px = static_cast<const uint32_t*>(bits);
+        out.assign(px, px + static_cast<size_t>(width) * static_cast<size_t>(height));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+} // namespace
+
+bool Win32Driver::focusIsVisible(std::string_view control)
+{
+    HWND w = m_view.control(control);
+    if (w == nullptr) return false;
+    const std::vector<uint32_t> before = drawnPixels(w);
+    focus(control);
+    HWND focused = GetFocus();
+    if (focused != w && !IsChild(w, focused)) return false;
+    // A text box shows the focus by its blinking caret.
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && gui.hwndCaret != nullptr &&
+        (gui.hwndCaret == w || IsChild(w, gui.hwndCaret)) && (gui.flags & GUI_CARETBLINKING) != 0)
+        return true;
+    return visiblyChanged(before, drawnPixels(w));
 }
 
 std::string Win32Driver::text(std::string_view control) const { return windowTextOf(m_view.control(control)); }

@@ -22,6 +22,7 @@ public:
     bool pick(std::string_view control, std::string_view entry) override;
     void key(int key, bool ctrl = false, bool shift = false) override;
     void focus(std::string_view control) override;
+    bool focusIsVisible(std::string_view control) override;
 
     std::string text(std::string_view control) const override;
     bool isEnabled(std::string_view control) const override;

@@ -157,6 +157,12 @@ public:
         m_view.focused = std::string(control);
         if (!left.empty() && left != control) m_model.focusLeft(left);
     }
+    // The recording view shows nothing: the focus it holds is what a view would show.
+    bool focusIsVisible(std::string_view control) override
+    {
+        focus(control);
+        return m_view.focused == control;
+    }
     std::string text(std::string_view control) const override { return m_view.at(control).text; }
     bool isEnabled(std::string_view control) const override { return m_view.at(control).enabled; }
     bool isVisible(std::string_view control) const override { return m_view.at(control).visible; }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,6 +168,71 @@ inline void controlsStandWhereTheTableSays(WindowDriver& w, ScriptedDialogs&)
     }
 }
 
+inline bool takesTheFocus(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::Option:
+    case ControlKind::TextBox:
+    case ControlKind::TextArea:
+    case ControlKind::Combo:
+    case ControlKind::DropDownList: return true;
+    default: return false;
+    }
+}
+
+inline bool insidePanel(const ControlRow& c)
+{
+    for (const ControlRow* p = &c; p != nullptr; p = findControl(mainWindowTable(), p->parent))
+        if (p->name == "Frame4") return true;
+    return false;
+}
+
+// The controls an operator can give the focus to now: shown and enabled, inside the
+// settings panel while it is open, inside the narrowed window while it is shut.
+inline std::vector<std::string> focusStops(const WindowDriver& w, bool panelOpen)
+{
+    std::vector<std::string> stops;
+    for (const ControlRow& c : mainWindowTable().controls) {
+        if (!takesTheFocus(c.kind) || insidePanel(c) != panelOpen) continue;
+        if (c.parent.empty() && c.rect.left >= activeWindowWidth()) continue;
+        if (w.isVisible(c.name) && w.isEnabled(c.name)) stops.emplace_back(c.name);
+    }
+    return stops;
+}
+
+// The focus moved to each control in turn shows on it, in the window and in the open
+// settings panel.
+inline void focusIsVisibleOnEveryControl(WindowDriver& w, ScriptedDialogs&)
+{
+    for (const bool panelOpen : {false, true}) {
+        if (panelOpen) {
+            // Clicked as the mouse does, which takes the focus from the stop-after box first.
+            w.focus("Command3");
+            ASSERT_TRUE(w.press("Command3"));
+        }
+        std::vector<std::string> stops = focusStops(w, panelOpen);
+        ASSERT_GE(stops.size(), panelOpen ? 20u : 8u);
+        // The stop-after box alone at the end: leaving it runs the settings' OK, which
+        // gives the focus to the layout list.
+        const auto stopAfter = std::find(stops.begin(), stops.end(), "Text13");
+        const bool withStopAfter = stopAfter != stops.end();
+        if (withStopAfter) stops.erase(stopAfter);
+        // Each control takes the focus from another one; the second time round, from the
+        // picture it was left with, so a mark left behind shows.
+        w.focus(stops[1]);
+        for (const char* round : {"", " again"})
+            for (const std::string& c : stops) EXPECT_TRUE(w.focusIsVisible(c)) << c << round;
+        if (withStopAfter) {
+            EXPECT_TRUE(w.focusIsVisible("Text13"));
+        }
+        if (panelOpen) {
+            EXPECT_TRUE(w.isVisible("Frame4")) << "the focus moves never closed the panel";
+        }
+    }
+}
+
 inline void exitEndsTheProgram(WindowDriver& w, ScriptedDialogs&)
 {
     ASSERT_TRUE(w.type("Text13", "7"));
@@ -223,6 +289,7 @@ inline const std::vector<WindowCase>& windowCases()
         {"EnterStartsRead", enterStartsRead},
         {"ControlsStandWhereTheTableSays", controlsStandWhereTheTableSays},
         {"ExitEndsTheProgram", exitEndsTheProgram},
+        {"FocusIsVisibleOnEveryControl", focusIsVisibleOnEveryControl},
         {"ReplaceKeepsTheOldFileAndTheCaptionsSayWhichFile", replaceKeepsTheOldFileAndTheCaptionsSayWhichFile},
     };
     return cases;
