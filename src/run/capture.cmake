@@ -3,4 +3,4 @@
 # it as it is.
 add_library(tarvel_capture_file STATIC ${CMAKE_CURRENT_LIST_DIR}/capture_file.cpp)
 target_include_directories(tarvel_capture_file PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(tarvel_capture_file PUBLIC ZLIB::ZLIB PRIVATE tarvel_warnings)
+target_link_libraries(tarvel_capture_file PUBLIC tarvel_record_file ZLIB::ZLIB PRIVATE tarvel_warnings)

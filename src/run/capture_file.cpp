@@ -4,63 +4,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-// Binary mode keeps the records as written; handles are not inherited by child
-// processes anyway, there are no links to refuse and no file-size limit to meet.
-#ifndef O_CLOEXEC
-#define O_CLOEXEC O_BINARY
-#endif
-#define O_NOFOLLOW 0
-#else
-#include <sys/resource.h>
-#endif
 
 namespace tarvel {
 
 namespace {
 
-// Files by their own names (wide characters on Windows), cut the same way on both
-// systems.
-int openName(const std::filesystem::path& name, int flags, int mode = 0)
-{
-#ifdef _WIN32
-    return ::_wopen(name.c_str(), flags, mode);
-#else
-    return ::open(name.c_str(), flags, mode);
-#endif
-}
-
+// Files by their own names (wide characters on Windows).
 std::FILE* openForReading(const std::filesystem::path& name)
 {
 #ifdef _WIN32
     return ::_wfopen(name.c_str(), L"rb");
 #else
     return std::fopen(name.c_str(), "rb");
-#endif
-}
-
-int cutFile(int fd, uint64_t length)
-{
-#ifdef _WIN32
-    return ::_chsize_s(fd, static_cast<long long>(length)) == 0 ? 0 : -1;
-#else
-    return ::ftruncate(fd, static_cast<off_t>(length));
-#endif
-}
-
-// A write past the process's file-size limit would end the process (SIGXFSZ).
-bool beyondFileSizeLimit([[maybe_unused]] uint64_t size, [[maybe_unused]] size_t adding)
-{
-#ifdef _WIN32
-    return false;
-#else
-    rlimit lim{};
-    return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY &&
-           static_cast<rlim_t>(size) + adding > lim.rlim_cur;
 #endif
 }
 
@@ -262,21 +218,6 @@ std::optional<CaptureSheet> decodeSheet(std::string_view raw)
     return s;
 }
 
-bool writeAll(int fd, const char* data, size_t n, int& err)
-{
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::write(fd, data + done, n - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            err = w < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view captureMagic() { return kMagic; }
@@ -456,55 +397,36 @@ CaptureReader::Next CaptureReader::skip()
     return Next::Sheet;
 }
 
-std::filesystem::path nextFreeName(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = path;
-        candidate += "." + std::to_string(n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
-    }
-}
-
 CaptureWriter::CaptureWriter() = default;
 CaptureWriter::~CaptureWriter() { close(); }
 
-std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                               const SetAsideTail& setAside)
+std::optional<std::string> CaptureWriter::open(RecordFile& file, const CaptureHead& head, bool append)
 {
     close();
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
-    const bool exists = std::filesystem::exists(status);
-    bool fresh = true;
-    // Only a regular file is continued; anything else in its place (a link, a device)
-    // is set aside like a foreign file.
-    if (exists && append && std::filesystem::is_regular_file(status)) {
-        CaptureReader reader;
-        std::string why;
-        if (reader.open(path, why) && reader.head() == head) {
-            CaptureReader::Next n;
-            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {
+    if (!file.isOpen())
+        if (auto err = file.startWithoutJournal()) return err->description;
+    const uint64_t size = file.file().size().value_or(0);
+    if (size > 0) {
+        bool continued = false;
+        if (append) {
+            CaptureReader reader;
+            std::string why;
+            if (reader.open(file.path(), why) && reader.head() == head) {
+                while (reader.skip() == CaptureReader::Next::Sheet) {
+                }
+                // A torn tail is set aside so that this run appends after whole records.
+                const auto moved = file.setAsideTail(reader.wholeLength());
+                if (const auto* err = std::get_if<FileError>(&moved)) return err->description;
+                continued = true;
             }
-            // A torn tail is set aside so that this run appends after whole records;
-            // without the means to, the file is kept aside whole and a new one begun.
-            const bool torn = n == CaptureReader::Next::Damaged;
-            if (torn && setAside) {
-                if (auto err = setAside(path, reader.wholeLength())) return err;
-            }
-            fresh = torn && !setAside;
         }
+        // Another run's capture (other reading facts, or not a capture at all) is kept
+        // under a name of its own.
+        if (!continued)
+            if (auto err = file.startAfresh()) return err->description;
     }
-    if (exists && fresh) {
-        // Another run's capture (Replace, other reading facts, or not a capture at all)
-        // is kept under a name of its own.
-        std::filesystem::rename(path, nextFreeName(path), ec);
-        if (ec) return ec.message();
-    }
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (fresh ? O_EXCL : 0);
-    m_fd = openName(path, flags, 0666);
-    if (m_fd < 0) return errorText(errno);
-    if (fresh) {
+    m_file = &file;
+    if (file.file().size().value_or(0) == 0) {
         if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
             close();
             return err;
@@ -515,16 +437,16 @@ std::optional<std::string> CaptureWriter::open(const std::filesystem::path& path
 
 std::optional<std::string> CaptureWriter::writeRecord(const std::string& bytes)
 {
-    if (m_fd < 0) return errorText(EBADF);
-    struct stat st {};
-    const bool sized = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (sized && beyondFileSizeLimit(static_cast<uint64_t>(st.st_size), bytes.size())) return errorText(EFBIG);
-    int err = 0;
-    if (writeAll(m_fd, bytes.data(), bytes.size(), err)) return std::nullopt;
-    // Never leave part of a record behind.
-    if (sized && cutFile(m_fd, static_cast<uint64_t>(st.st_size)) != 0) { /* the error below says enough */
+    if (!m_file) return errorText(EBADF);
+    // Whole or not at all (appendWhole cuts a part back), and on the device before the
+    // sheet's data record is written.
+    if (auto err = m_file->file().appendWhole(bytes)) return err->description;
+    if (auto err = m_file->file().flush()) {
+        if (m_file->file().truncate(m_file->file().size().value_or(bytes.size()) - bytes.size())) {
+        }
+        return err->description;
     }
-    return errorText(err);
+    return std::nullopt;
 }
 
 std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
@@ -536,10 +458,6 @@ std::optional<std::string> CaptureWriter::write(const CaptureSheet& sheet)
     return writeRecord(m_record);
 }
 
-void CaptureWriter::close()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
+void CaptureWriter::close() { m_file = nullptr; }
 
 } // namespace tarvel

@@ -5,8 +5,11 @@
 //
 // A file is the magic, then self-checking records (length, kind, CRC-32, zlib body):
 // first the head (the facts that shaped the reading), then one record per sheet in the
-// order the reader delivered them. Each record goes to the system in one write, before
-// the sheet's data record, so a crash loses at most the sheet in hand.
+// order the reader delivered them. Each record goes to the system in one write and is
+// on the device before the sheet's data record is written, so a crash or a power cut
+// loses at most the sheet in hand.
+#include "run/record_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -133,10 +136,11 @@ private:
 
 struct CaptureDeflater;
 
-// Writes a run's capture. Append continues the file after its last whole record (a
-// torn tail is set aside into NAME.torn first, by setAside); a file whose head differs from this
-// run's, that is not a capture, or a Replace keeps the old file under the next free
-// NAME.N and starts a new one. Nothing is ever deleted.
+// Writes a run's capture into the file the run claimed for it. Append continues the
+// file after its last whole record (a torn tail is set aside into NAME.torn first,
+// noted, so that it is moved once); a file whose head differs from this run's or that
+// is not a capture is kept under the next free NAME.N and a new one is started. Nothing
+// is ever deleted.
 class CaptureWriter {
 public:
     CaptureWriter();
@@ -144,27 +148,18 @@ public:
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
-    // Moves the bytes of a capture past its whole records into NAME.torn and cuts it
-    // back (the run's torn-record set-aside, under the run's lock); the error's
-    // description on failure.
-    using SetAsideTail =
-        std::function<std::optional<std::string>(const std::filesystem::path& path, uint64_t wholeLength)>;
-
-    // The error's description on failure.
-    std::optional<std::string> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                    const SetAsideTail& setAside);
+    // `file` is claimed (RecordFile::claim) and stays the caller's; it is made when
+    // missing. The error's description on failure.
+    std::optional<std::string> open(RecordFile& file, const CaptureHead& head, bool append);
     std::optional<std::string> write(const CaptureSheet& sheet);
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file != nullptr; }
     void close();
 
 private:
     std::optional<std::string> writeRecord(const std::string& record);
-    int m_fd = -1;
+    RecordFile* m_file = nullptr;
     std::unique_ptr<CaptureDeflater> m_deflater;
     std::string m_raw, m_record; // kept from sheet to sheet
 };
-
-// The next free name path.1, path.2, ... for a file set aside.
-std::filesystem::path nextFreeName(const std::filesystem::path& path);
 
 } // namespace tarvel

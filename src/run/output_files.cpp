@@ -35,6 +35,7 @@ std::string writeErrorText(std::optional<int> which, const std::string& why)
 [[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const std::string& why)
 {
     files.closeAll();
+    files.closeCapture();
     op.message(writeErrorText(which, why));
     throw ProgramEnd{"output file cannot be opened"};
 }
@@ -45,18 +46,7 @@ void showErrorCounter(Operator& op, bool visible)
     op.setVisible("Label2(3)", visible);
 }
 
-// Makes the claimed data file and, with a second tray, the error file ready for
-// records; the error's description when one of them fails.
-std::optional<std::string> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode, Operator& op)
-{
-    std::optional<std::string> err = files.data.start(mode);
-    const bool tray = p.settings.CiftCikisTepsisi == 1;
-    if (tray && !err) err = files.error.start(mode);
-    showErrorCounter(op, tray);
-    return err;
-}
-
-// Why a run cannot use the file: named, so the operator knows which one to change.
+// Why a run cannot use a file: named, so the operator knows which one to change.
 std::string refusalText(const std::filesystem::path& file, FileFault fault)
 {
     const std::string name = nameText(file);
@@ -64,9 +54,42 @@ std::string refusalText(const std::filesystem::path& file, FileFault fault)
         return name +
                " dosyası başka bir okumada kullanılıyor.\r"
                "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    if (fault == FileFault::NameTooLong)
+        return name +
+               ": dosya adı bu klasör için çok uzun.\r"
+               "Lütfen daha kısa bir dosya adı seçiniz."_cp;
     return name +
            " bir dosya değil (bir klasör ya da özel bir dosya).\r"
            "Lütfen başka bir dosya adı seçiniz."_cp;
+}
+
+// Where the old files went, one line each.
+std::string keptText(const std::vector<KeptFile>& kept, bool finished)
+{
+    std::string text = finished ? "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp
+                                : "Önceki dosyalar silinmedi:"_cp;
+    for (const KeptFile& k : kept)
+        text += "\r" + nameText(k.from.filename()) + " dosyası "_cp + nameText(k.to.filename()) + " adıyla saklandı."_cp;
+    return text;
+}
+
+std::string noteUnfitText(const std::filesystem::path& file, bool moved)
+{
+    std::string text = nameText(journalPathOf(file).filename()) +
+                       " notu dosyaya uymuyor (dosya kopyalanmış ya da başka bir programla değiştirilmiş olabilir)."_cp;
+    if (moved)
+        text += "\rSon satırın yarım kalan kısmı "_cp + nameText(tornPathOf(file).filename()) +
+                " dosyasına ayrıldı; kayıt sayılmadı."_cp;
+    return text;
+}
+
+// Every name the run may make beside the data file, for the check that they fit.
+std::vector<std::filesystem::path> namesBeside(const std::filesystem::path& DosyaAdi)
+{
+    std::vector<std::filesystem::path> names;
+    for (const std::filesystem::path& base : {DosyaAdi, errorPathOf(DosyaAdi), capturePathOf(DosyaAdi)})
+        for (const std::filesystem::path& name : {base, journalPathOf(base), tornPathOf(base)}) names.push_back(name);
+    return names;
 }
 
 // Told once the unfinished record of a killed run is set aside: which record it was
@@ -188,33 +211,165 @@ size_t recordWidth(const Layout& layout, int field)
     return w > 1e9 ? size_t{1000000000} : static_cast<size_t>(w);
 }
 
+std::filesystem::path errorPathOf(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path p = DosyaAdi;
+    p += ".hat";
+    return p;
+}
+
+std::filesystem::path capturePathOf(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path p = DosyaAdi;
+    p += ".cap";
+    return p;
+}
+
+uint64_t firstFreeNumber(const std::filesystem::path& DosyaAdi)
+{
+    for (uint64_t n = 1;; ++n) {
+        bool free = true;
+        for (const std::filesystem::path& base : {DosyaAdi, errorPathOf(DosyaAdi), capturePathOf(DosyaAdi)})
+            free = free && !somethingAt(numberedPathOf(base, n));
+        if (free) return n;
+    }
+}
+
+namespace {
+
+// The files of the run that are there, in the order they are kept aside: the data file
+// last, so that while any old file is still in place the data file is too.
+std::vector<RecordFile*> presentFiles(OutputFiles& files)
+{
+    std::vector<RecordFile*> present;
+    for (RecordFile* f : {&files.capture, &files.error, &files.data})
+        if (f->exists()) present.push_back(f);
+    return present;
+}
+
+// Moves the old files to NAME.n (one n for all), noted first in the data file's note
+// so that a run cut off half-way is finished by the next one (finishKeepingAside).
+std::optional<FileError> keepAside(Program& p, OutputFiles& files)
+{
+    const std::vector<RecordFile*> present = presentFiles(files);
+    if (present.empty()) return std::nullopt;
+    const std::filesystem::path& name = p.state.DosyaAdi;
+    const uint64_t n = firstFreeNumber(name);
+    for (RecordFile* f : present)
+        if (nameTooLong(numberedPathOf(f->path(), n)))
+            return FileError{FileFault::NameTooLong, nameText(numberedPathOf(f->path(), n).filename()) + ": " +
+                                                         "File name too long"};
+    if (auto err = files.data.noteKeepAs(n)) return err;
+    std::vector<KeptFile> kept;
+    for (RecordFile* f : present) {
+        const std::filesystem::path to = numberedPathOf(f->path(), n);
+        if (auto err = f->keepAside(to)) return err;
+        p.state.keptAside.push_back({f->path(), to});
+    }
+    if (auto err = syncFolder(name.parent_path(), p.fileWatch)) return err;
+    return files.data.noteKeepAs(0);
+}
+
+// A run cut off while it kept the old files aside: the rest follow under the noted N.
+std::optional<FileError> finishKeepingAside(Program& p, OutputFiles& files, uint64_t n)
+{
+    for (RecordFile* f : presentFiles(files)) {
+        const std::filesystem::path to = numberedPathOf(f->path(), n);
+        if (somethingAt(to)) continue; // not ours to replace: the file stays where it is
+        if (auto err = f->keepAside(to)) return err;
+        p.state.keptAside.push_back({f->path(), to});
+    }
+    if (auto err = syncFolder(p.state.DosyaAdi.parent_path(), p.fileWatch)) return err;
+    return files.data.noteKeepAs(0);
+}
+
+// Makes the files of the run ready for records: made when missing, continued when
+// there. A file another run made first is a refusal; any other failure its error.
+struct StartFailure {
+    std::filesystem::path file;
+    FileError error;
+};
+std::optional<StartFailure> startAll(const Program& p, OutputFiles& files, Operator& op)
+{
+    const bool tray = p.settings.CiftCikisTepsisi == 1;
+    showErrorCounter(op, tray);
+    if (auto err = files.data.start()) return StartFailure{files.data.path(), *err};
+    if (tray)
+        if (auto err = files.error.start()) return StartFailure{files.error.path(), *err};
+    if (files.keepCapture)
+        if (auto err = files.capture.startWithoutJournal()) return StartFailure{files.capture.path(), *err};
+    return std::nullopt;
+}
+
+} // namespace
+
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
     const bool tray = p.settings.CiftCikisTepsisi == 1;
     const std::filesystem::path& name = p.state.DosyaAdi;
-    std::filesystem::path errorName = name;
-    errorName += ".hat";
-    // Both files are claimed (checked and locked) before either is touched, so that a
-    // refused run leaves both as they were.
-    auto refuse = [&](const std::filesystem::path& which, const FileError& err) {
-        files.closeAll();
-        op.message(refusalText(which, err.fault), Icon::Exclamation);
+    const std::filesystem::path errorName = errorPathOf(name);
+    const std::filesystem::path captureName = capturePathOf(name);
+    p.state.keptAside.clear();
+    // A refused run leaves every file as it was; an empty file it made for itself goes.
+    auto refuse = [&](const std::filesystem::path& which, FileFault fault) {
+        files.data.discardIfUnused();
+        files.error.discardIfUnused();
+        files.capture.discardIfUnused();
+        op.message(refusalText(which, fault), Icon::Exclamation);
         return OpenResult::Refused;
     };
-    if (auto err = files.data.claim(name)) return refuse(name, *err);
-    if (tray)
-        if (auto err = files.error.claim(errorName)) return refuse(errorName, *err);
+    // Every name the run may need must fit, or it would fail half-way later.
+    for (const std::filesystem::path& n : namesBeside(name))
+        if (nameTooLong(n)) return refuse(n, FileFault::NameTooLong);
 
-    auto recover = [&](RecordFile& file) -> uint64_t {
+    // Every file is claimed (checked and locked) before any is touched.
+    if (auto r = files.data.claim(name, p.fileWatch)) return refuse(r->file, r->error.fault);
+    if (tray || somethingAt(errorName))
+        if (auto r = files.error.claim(errorName, p.fileWatch)) return refuse(r->file, r->error.fault);
+    if ((files.keepCapture || somethingAt(captureName)) && !files.captureLeftAlone)
+        if (auto r = files.capture.claim(captureName, p.fileWatch)) return refuse(r->file, r->error.fault);
+
+    auto fail = [&](std::optional<int> which, const FileError& err) { endProgram(op, files, which, err.description); };
+    if (const auto& note = files.data.noteFound(); note && note->keepAs != 0) {
+        if (auto err = finishKeepingAside(p, files, note->keepAs)) fail(std::nullopt, *err);
+        op.message(keptText(p.state.keptAside, true), Icon::Exclamation);
+    }
+
+    auto recover = [&](RecordFile& file) {
         auto r = file.recoverTornRecord();
-        if (auto* err = std::get_if<FileError>(&r)) endProgram(op, files, std::nullopt, err->description);
-        return std::get<uint64_t>(r);
+        if (auto* err = std::get_if<FileError>(&r)) fail(std::nullopt, *err);
+        const RecordFile::Recovery done = std::get<RecordFile::Recovery>(r);
+        if (done.noteUnfit) op.message(noteUnfitText(file.path(), done.moved > 0), Icon::Exclamation);
+        return done.moved > 0 && !done.noteUnfit;
     };
-    const bool dataTorn = recover(files.data) > 0;
-    if (tray && recover(files.error) > 0) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
+    const bool dataTorn = recover(files.data);
+    if (recover(files.error)) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
+
+    // Replace, or a new data file: what the old batch left is kept aside, once every
+    // file the run needs has been claimed and its note can be written.
+    auto startAfresh = [&](int which) {
+        if (const auto& err = files.data.writeError()) fail(which, *err);
+        if (auto err = files.data.prepareJournal()) fail(which, *err);
+        if (tray)
+            if (auto err = files.error.prepareJournal()) fail(which, *err);
+        const size_t before = p.state.keptAside.size();
+        if (auto err = keepAside(p, files)) fail(which, *err);
+        if (p.state.keptAside.size() > before)
+            op.message(keptText({p.state.keptAside.begin() + static_cast<std::ptrdiff_t>(before), p.state.keptAside.end()},
+                                false),
+                       Icon::Information);
+    };
+    auto start = [&](int which) {
+        if (auto f = startAll(p, files, op)) {
+            if (f->error.fault == FileFault::InUse) return refuse(f->file, FileFault::InUse);
+            fail(which, f->error);
+        }
+        return OpenResult::Opened;
+    };
 
     if (!files.data.exists()) {
-        if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 1, *err);
+        startAfresh(1);
+        if (start(1) == OpenResult::Refused) return OpenResult::Refused;
         p.state.KagitSayisi = 0;
     } else {
         const ReadBack rb = readBack(p, files.data.file());
@@ -227,17 +382,19 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
                                      Buttons::YesNoCancel, Icon::Stop);
         if (a == Answer::Yes) {
-            if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);
+            if (start(2) == OpenResult::Refused) return OpenResult::Refused;
             files.appending = true;
             // The cut line is kept and ended, so that the next record starts a line of
             // its own instead of being joined to it.
             if (rb.lastCut)
-                if (auto err = files.data.writeLine({})) endProgram(op, files, 2, *err);
+                if (auto err = files.data.writeLine({})) fail(2, *err);
         } else if (a == Answer::No) {
-            if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 3, *err);
+            startAfresh(3);
+            if (start(3) == OpenResult::Refused) return OpenResult::Refused;
             p.state.KagitSayisi = 0;
         } else {
             files.closeAll();
+            files.closeCapture();
             throw ProgramEnd{"Cancel to the append question"};
         }
     }
@@ -274,7 +431,7 @@ bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& displa
         if (kindLetter(p.layout, i) != 'Q') display.addField(p, i);
     const std::string line = recordLine(p, p.settings.AyirmaKullan == 1);
     if (auto err = files.data.writeLine(line)) {
-        op.message(writeErrorText(std::nullopt, *err));
+        op.message(writeErrorText(std::nullopt, err->description));
         return false;
     }
     display.finish(op);
@@ -288,7 +445,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
     bool written = true;
     if (files.error.isOpen()) {
         if (auto err = files.error.writeLine(recordLine(p, false))) {
-            op.message(writeErrorText(std::nullopt, *err));
+            op.message(writeErrorText(std::nullopt, err->description));
             written = false;
         }
     }

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace tarvel {
+
+class FileWatch;
 
 struct RunTables {
     PerField<std::string> AlanDegeri;  // the current sheet's values
@@ -24,6 +27,12 @@ struct RunTables {
     // set keeps the look-up fast for data files of a million records. Never emptied
     // while the program runs. Use knownValueAdd/knownValueHas (run/output_files.h).
     std::unordered_set<std::string> KayitliDegerler;
+};
+
+// A file kept aside by the run: its old name and its new one.
+struct KeptFile {
+    std::filesystem::path from, to;
+    friend bool operator==(const KeptFile&, const KeptFile&) = default;
 };
 
 struct RunState {
@@ -56,10 +65,16 @@ struct RunState {
     // USB set-up results.
     std::string MakineAdi;
     bool ArkaSensorVar = false;
+
+    // The old files the last run kept aside (Replace, a new data file beside an old
+    // batch's files, a capture of other reading facts), in the order they were moved.
+    std::vector<KeptFile> keptAside;
 };
 
 struct Program {
     std::filesystem::path folder; // the program folder
+    // Sees every change a run makes to its files (tests, benchmarks); none by default.
+    FileWatch* fileWatch = nullptr;
     Settings settings;
     Layout layout;
     RunTables tables;

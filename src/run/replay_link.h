@@ -113,6 +113,7 @@ public:
     void setUpBarcode() override {}
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
     bool refusesDataFile(const std::filesystem::path& DosyaAdi) override;
+    bool readsFile(const std::filesystem::path& file) const override;
 
 private:
     Program& m_p;

@@ -48,9 +48,9 @@ std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle()
     return std::make_unique<SerialCycle>(m_p, m_op, m_serial);
 }
 
-void StandardReaderLink::startCapture(bool append)
+void StandardReaderLink::startCapture(RecordFile& capture, bool append)
 {
-    m_recorder.start(m_p, append, m_op);
+    m_recorder.start(m_p, capture, append, m_op);
     m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
 }
 

@@ -324,9 +324,8 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(2, "K")});
     auto noteUnfinished = [](const std::filesystem::path& file, uint64_t start) {
-        OsFile f;
-        ASSERT_FALSE(f.open(file, OsFile::Access::Read, OsFile::Create::No));
-        writeFile(journalPathOf(file), journalText({*f.identity(), start, 4, JournalNote::kNone}));
+        const std::string before = readFile(file).substr(0, start);
+        writeFile(journalPathOf(file), journalText({start, 4, JournalNote::kNone, 0, before, std::nullopt}));
     };
     writeFile(data(), "AA\r\nBB\r\nC");
     noteUnfinished(data(), 8);
