@@ -164,7 +164,8 @@ void OsFile::close()
 
 bool OsFile::pathNamesThisFile() const
 {
-    struct stat named {}, held {};
+    struct stat named {
+    }, held{};
     return m_fd >= 0 && ::lstat(m_path.c_str(), &named) == 0 && ::fstat(m_fd, &held) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }

@@ -16,13 +16,13 @@
 namespace tarvel {
 
 enum class FileFault {
-    Missing,    // no such file
-    Exists,     // a file that was to be made new is there already
-    NotRegular, // a folder, a pipe, a device: nothing the program reads or writes
-    InUse,      // another open file holds the exclusive lock
-    TooLarge,   // beyond the bound the caller gave
+    Missing,     // no such file
+    Exists,      // a file that was to be made new is there already
+    NotRegular,  // a folder, a pipe, a device: nothing the program reads or writes
+    InUse,       // another open file holds the exclusive lock
+    TooLarge,    // beyond the bound the caller gave
     NameTooLong, // a name longer than its file system takes
-    Other,      // anything else; see the description
+    Other,       // anything else; see the description
 };
 
 struct FileError {

@@ -125,12 +125,13 @@ std::optional<JournalNote> parseVersion2(std::string_view text)
 std::string journalText(const JournalNote& note)
 {
     const std::string_view before =
-        std::string_view(note.before).substr(note.before.size() > JournalNote::kBeforeBytes
-                                                 ? note.before.size() - JournalNote::kBeforeBytes
-                                                 : 0);
+        std::string_view(note.before)
+            .substr(note.before.size() > JournalNote::kBeforeBytes ? note.before.size() - JournalNote::kBeforeBytes
+                                                                   : 0);
     std::array<char, 128> buf{};
-    const int n = std::snprintf(buf.data(), buf.size(), "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %02zu ",
-                                note.start, note.length, note.tornBefore, note.keepAs, before.size());
+    const int n =
+        std::snprintf(buf.data(), buf.size(), "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %02zu ",
+                      note.start, note.length, note.tornBefore, note.keepAs, before.size());
     std::string text = std::string(kHead2) + std::string(buf.data(), static_cast<size_t>(n));
     static constexpr char kHex[] = "0123456789abcdef";
     for (char c : before) {

@@ -69,7 +69,8 @@ std::string keptText(const std::vector<KeptFile>& kept, bool finished)
     std::string text = finished ? "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp
                                 : "Önceki dosyalar silinmedi:"_cp;
     for (const KeptFile& k : kept)
-        text += "\r" + nameText(k.from.filename()) + " dosyası "_cp + nameText(k.to.filename()) + " adıyla saklandı."_cp;
+        text +=
+            "\r" + nameText(k.from.filename()) + " dosyası "_cp + nameText(k.to.filename()) + " adıyla saklandı."_cp;
     return text;
 }
 
@@ -257,8 +258,8 @@ std::optional<FileError> keepAside(Program& p, OutputFiles& files)
     const uint64_t n = firstFreeNumber(name);
     for (RecordFile* f : present)
         if (nameTooLong(numberedPathOf(f->path(), n)))
-            return FileError{FileFault::NameTooLong, nameText(numberedPathOf(f->path(), n).filename()) + ": " +
-                                                         "File name too long"};
+            return FileError{FileFault::NameTooLong,
+                             nameText(numberedPathOf(f->path(), n).filename()) + ": " + "File name too long"};
     if (auto err = files.data.noteKeepAs(n)) return err;
     std::vector<KeptFile> kept;
     for (RecordFile* f : present) {
@@ -347,17 +348,21 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 
     // Replace, or a new data file: what the old batch left is kept aside, once every
     // file the run needs has been claimed and its note can be written.
-    auto startAfresh = [&](int which) {
+    // The answer No is told where the old files went; a new data file started beside
+    // an old batch's error file or capture keeps them aside without a word (the run's
+    // keptAside says it).
+    auto startAfresh = [&](int which, bool tell) {
         if (const auto& err = files.data.writeError()) fail(which, *err);
         if (auto err = files.data.prepareJournal()) fail(which, *err);
         if (tray)
             if (auto err = files.error.prepareJournal()) fail(which, *err);
         const size_t before = p.state.keptAside.size();
         if (auto err = keepAside(p, files)) fail(which, *err);
-        if (p.state.keptAside.size() > before)
-            op.message(keptText({p.state.keptAside.begin() + static_cast<std::ptrdiff_t>(before), p.state.keptAside.end()},
-                                false),
-                       Icon::Information);
+        if (tell && p.state.keptAside.size() > before)
+            op.message(
+                keptText({p.state.keptAside.begin() + static_cast<std::ptrdiff_t>(before), p.state.keptAside.end()},
+                         false),
+                Icon::Information);
     };
     auto start = [&](int which) {
         if (auto f = startAll(p, files, op)) {
@@ -368,7 +373,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     };
 
     if (!files.data.exists()) {
-        startAfresh(1);
+        startAfresh(1, false);
         if (start(1) == OpenResult::Refused) return OpenResult::Refused;
         p.state.KagitSayisi = 0;
     } else {
@@ -389,7 +394,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
             if (rb.lastCut)
                 if (auto err = files.data.writeLine({})) fail(2, *err);
         } else if (a == Answer::No) {
-            startAfresh(3);
+            startAfresh(3, true);
             if (start(3) == OpenResult::Refused) return OpenResult::Refused;
             p.state.KagitSayisi = 0;
         } else {

@@ -33,8 +33,7 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 // Opens one of a claimed file's three for the run: never through a link, locked, and
 // still under its name once locked (a run that held it may have just moved it aside).
 // A missing file is no error (the file stays closed).
-std::optional<FileError> openHeld(OsFile& f, const std::filesystem::path& path, OsFile::Access access,
-                                  FileWatch* watch)
+std::optional<FileError> openHeld(OsFile& f, const std::filesystem::path& path, OsFile::Access access, FileWatch* watch)
 {
     for (int attempt = 0;; ++attempt) {
         auto err = f.open(path, access, OsFile::Create::No, OsFile::Links::Refuse);
@@ -210,8 +209,8 @@ std::optional<FileError> RecordFile::prepareJournal()
     if (m_journalWritable && m_journal.isOpen()) return std::nullopt;
     m_journal.close();
     m_journal.setWatch(m_watch);
-    if (auto err = m_journal.open(journalPath, OsFile::Access::ReadWrite, OsFile::Create::IfMissing,
-                                  OsFile::Links::Refuse))
+    if (auto err =
+            m_journal.open(journalPath, OsFile::Access::ReadWrite, OsFile::Create::IfMissing, OsFile::Links::Refuse))
         return named(journalPath, *err);
     m_journal.setWatch(m_watch);
     if (auto lock = m_journal.tryLock(); lock && lock->fault == FileFault::InUse) {
@@ -242,8 +241,7 @@ std::optional<FileError> RecordFile::openTorn()
     if (m_torn.isOpen()) return std::nullopt;
     const std::filesystem::path tornPath = tornPathOf(m_path);
     m_torn.setWatch(m_watch);
-    if (auto err =
-            m_torn.open(tornPath, OsFile::Access::ReadAppend, OsFile::Create::IfMissing, OsFile::Links::Refuse))
+    if (auto err = m_torn.open(tornPath, OsFile::Access::ReadAppend, OsFile::Create::IfMissing, OsFile::Links::Refuse))
         return named(tornPath, *err);
     m_torn.setWatch(m_watch);
     if (auto lock = m_torn.tryLock(); lock && lock->fault == FileFault::InUse) {
@@ -354,8 +352,8 @@ std::optional<FileError> RecordFile::noteKeepAs(uint64_t n)
 {
     const uint64_t size = m_file.isOpen() ? m_file.size().value_or(0) : 0;
     m_noteNeeded = true;
-    if (auto err = writeNote({size, 0, JournalNote::kNone, n, m_file.isOpen() ? bytesBefore(size) : std::string(),
-                              std::nullopt}))
+    if (auto err = writeNote(
+            {size, 0, JournalNote::kNone, n, m_file.isOpen() ? bytesBefore(size) : std::string(), std::nullopt}))
         return err;
     m_noteNeeded = n != 0;
     m_found.reset();
@@ -374,9 +372,9 @@ std::optional<FileError> RecordFile::keepAside(const std::filesystem::path& to)
 
 std::optional<FileError> RecordFile::startWithoutJournal()
 {
-    if (m_writeError) return named(m_path, *m_writeError);
+    if (m_writeError) return *m_writeError;
     if (!m_file.isOpen()) {
-        if (auto err = makeHeld(m_file, m_path, m_watch)) return named(m_path, *err);
+        if (auto err = makeHeld(m_file, m_path, m_watch)) return *err;
         m_folderDirty = true;
     }
     const std::optional<uint64_t> size = m_file.size();
@@ -390,11 +388,11 @@ std::optional<FileError> RecordFile::startWithoutJournal()
 
 std::optional<FileError> RecordFile::start()
 {
-    if (m_writeError) return named(m_path, *m_writeError);
+    if (m_writeError) return *m_writeError;
     // The note first: a file whose note cannot be made is refused before it is made.
     if (auto err = prepareJournal()) return err;
     if (!m_file.isOpen()) {
-        if (auto err = makeHeld(m_file, m_path, m_watch)) return named(m_path, *err);
+        if (auto err = makeHeld(m_file, m_path, m_watch)) return *err;
         m_folderDirty = true;
     }
     const std::optional<uint64_t> size = m_file.size();
@@ -428,13 +426,13 @@ std::optional<FileError> RecordFile::writeLine(std::string_view line)
     // bytes begin.
     m_noteNeeded = true;
     if (auto err = writeNote({at, out.size(), JournalNote::kNone, 0, m_tail, std::nullopt})) return err;
-    if (auto err = m_file.appendWhole(out)) return named(m_path, *err);
+    if (auto err = m_file.appendWhole(out)) return *err;
     if (auto err = m_file.flush()) {
         // Not on the device, so not written: it is not counted, and nothing of it stays
         // to be counted later.
         if (m_file.truncate(at)) { /* the note stays for the next run */
         }
-        return named(m_path, *err);
+        return *err;
     }
     m_noteNeeded = false;
     m_end = at + out.size();

@@ -8,6 +8,7 @@
 #include "link/usb/usb_status.h"
 #include "run/display_text.h"
 #include "run/layout_loader.h"
+#include "support/file_watch.h"
 #include "support/temp_folder.h"
 #include "usb_sim.h"
 
@@ -120,8 +121,13 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
     }
     p.settings.CiftCikisTepsisi = 1;
     writeFile(data(), "AA\r\n");
-    // The error file's note beside it cannot be made: the file cannot be opened for the run.
-    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
+    // The notes made beside the files cannot be put on the device: the files cannot be
+    // opened for the run.
+    test::RecordingWatch watch;
+    watch.onSync = [&](const std::filesystem::path& path) {
+        return path == dir ? FileWatch::Sync::Fail : FileWatch::Sync::Device;
+    };
+    p.fileWatch = &watch;
     for (Answer a : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(a == Answer::Yes ? "2: appending" : "3: replacing");
         op = ScriptedOperator{};
@@ -129,7 +135,9 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
         EXPECT_THROW(read(), ProgramEnd);
         EXPECT_EQ(op.messages(), std::vector<std::string>{kWriteError});
         EXPECT_FALSE(holdsOpen(data()));
+        EXPECT_EQ(readFile(data()), "AA\r\n");
     }
+    p.fileWatch = nullptr;
 }
 
 TEST_F(OlderFileErrors, RecordThatCannotBeWrittenShowsTheBareMessageAndEndsTheRun)

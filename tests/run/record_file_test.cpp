@@ -32,8 +32,9 @@ FileIdentity identityOf(const fs::path& file)
 std::string versionOneNote(FileIdentity id, uint64_t start, uint64_t length, uint64_t tornBefore)
 {
     char numbers[128];
-    std::snprintf(numbers, sizeof numbers, "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " ",
-                  id.volume, id.index, start, length, tornBefore);
+    std::snprintf(numbers, sizeof numbers,
+                  "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " ", id.volume, id.index,
+                  start, length, tornBefore);
     const std::string text = std::string("tarvel-journal 1 ") + numbers;
     uint64_t h = 14695981039346656037ull;
     for (char c : text) {
