@@ -9,9 +9,9 @@
 // window with the settings panel open) and leave without saving the settings.
 #include "app/app_setup.h"
 #include "app/main_window.h"
-#include "app/standard_link_factory.h"
+#include "app/settings_panel.h"
 #include "run/program_folder.h"
-#include "settings/settings_panel.h"
+#include "window/standard_link_factory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

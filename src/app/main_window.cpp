@@ -3,7 +3,9 @@
 #include "app/about_box.h"
 #include "app/logo.h"
 #include "app/preview_picture.h"
+#include "app/qt_captions.h"
 #include "app/result_picture.h"
+#include "app/settings_panel.h"
 #include "common/file_names.h"
 #include "common/program_end.h"
 #include "common/text1254_qt.h"
@@ -12,10 +14,9 @@
 #include "run/layout_loader.h"
 #include "run/reading_run.h"
 #include "run/replay_link.h"
-#include "settings/captions.h"
 #include "settings/settings_file.h"
-#include "settings/settings_panel.h"
 #include "settings/settings_rules.h"
+#include "window/captions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,11 +45,11 @@ constexpr int kDesignWidth = kOlderEdition ? 14385 : 17550;
 constexpr int kDesignHeight = 6810;
 constexpr int kActiveWidth = 11880;
 
-const QColor kSekonicBlue(0, 0, 192);
-const QColor kNanhaoGreen(0, 64, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kCyan(0, 255, 255);
-const QColor kPaleYellow(255, 255, 128);
+const QColor kBlueQ(0, 0, 192);
+const QColor kGreenQ(0, 64, 0);
+const QColor kYellowQ(255, 255, 0);
+const QColor kCyanQ(0, 255, 255);
+const QColor kPaleYellowQ(255, 255, 128);
 
 const char* const kSettingsFile = "sekonic.ini";
 
@@ -94,7 +95,7 @@ MainWindow::MainWindow(const std::filesystem::path& folder, ReaderLinkFactory ma
     // A fixed single border with a title but no title-bar buttons or system menu.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(twipsToPx(kDesignWidth), twipsToPx(kDesignHeight));
-    setColours(this, kNanhaoGreen, Qt::black);
+    setColours(this, kGreenQ, Qt::black);
     setModal(false);
 
     buildControls();
@@ -135,14 +136,14 @@ void MainWindow::buildControls()
         place(l, name, left, top, width, height);
         l->setFont(sansFont(pixelSize, true));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setColours(l, kSekonicBlue, kYellow);
+        setColours(l, kBlueQ, kYellowQ);
         return l;
     };
     auto commandButton = [this](const char* name, int left, int top, int width, int height) {
         auto* b = new QPushButton(this);
         place(b, name, left, top, width, height);
         QPalette p = b->palette();
-        p.setColor(QPalette::Button, kCyan);
+        p.setColor(QPalette::Button, kCyanQ);
         b->setPalette(p);
         b->setFont(sansFont(11, true));
         return b;
@@ -159,7 +160,7 @@ void MainWindow::buildControls()
     } else {
         auto* picture3 = new QFrame(this);
         place(picture3, "Picture3", 360, 240, 7935, 4935);
-        setColours(picture3, kCyan, Qt::black);
+        setColours(picture3, kCyanQ, Qt::black);
         auto* text14 = new QPlainTextEdit(picture3);
         text14->setObjectName(QStringLiteral("Text14"));
         text14->setGeometry(0, 0, picture3->width(), picture3->height());
@@ -171,9 +172,9 @@ void MainWindow::buildControls()
         mono.setPixelSize(16);
         mono.setBold(true);
         text14->setFont(mono);
-        setBackground(text14->viewport(), kCyan);
+        setBackground(text14->viewport(), kCyanQ);
         QPalette textPalette = text14->palette();
-        textPalette.setColor(QPalette::Base, kCyan);
+        textPalette.setColor(QPalette::Base, kCyanQ);
         text14->setPalette(textPalette);
         text14->setVisible(false); // shown when a layout is loaded
     }
@@ -192,11 +193,11 @@ void MainWindow::buildControls()
     auto* frame14 = new QGroupBox(this);
     place(frame14, "Frame14", 8400, 1560, 1575, 855);
     frame14->setFont(sansFont(11, true));
-    setColours(frame14, kSekonicBlue, kYellow);
+    setColours(frame14, kBlueQ, kYellowQ);
     auto* check6 = new QCheckBox(frame14);
     place(check6, "Check6", 120, 360, 1335, 255);
-    setColours(check6, kSekonicBlue, kYellow);
-    setBackground(check6, kSekonicBlue);
+    setColours(check6, kBlueQ, kYellowQ);
+    setBackground(check6, kBlueQ);
     commandButton("Command5", 8400, 2520, 1575, 495);
 
     m_preview = new PreviewPicture(1575, 2295, this);
@@ -211,11 +212,11 @@ void MainWindow::buildControls()
     label9->setFrameStyle(QFrame::Box | QFrame::Plain);
     label9->setAlignment(Qt::AlignCenter);
     label9->setFont(sansFont(11, false));
-    setColours(label9, kPaleYellow, Qt::black);
+    setColours(label9, kPaleYellowQ, Qt::black);
     for (auto [name, x] : {std::pair{"Line1", 9720}, std::pair{"Line2", 10680}}) {
         auto* line = new QFrame(this);
         place(line, name, x, 3360, 15, 120);
-        setColours(line, kPaleYellow, kPaleYellow);
+        setColours(line, kPaleYellowQ, kPaleYellowQ);
     }
     auto* label8 = new QLabel(this);
     place(label8, "Label8", 8400, 3480, 3375, 2535);
@@ -223,7 +224,7 @@ void MainWindow::buildControls()
     label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label8->setTextFormat(Qt::PlainText);
     label8->setFont(sansFont(11, false));
-    setColours(label8, kPaleYellow, Qt::black);
+    setColours(label8, kPaleYellowQ, Qt::black);
 
     blueLabel("Label2(4)", "Okunan Kağıt Sayısı", 480, 5280, 2055, 375, 13);
     m_text13 = new LimitedLineEdit(3, this);
@@ -265,7 +266,7 @@ void MainWindow::buildControls()
     // The right-hand strip, outside the narrowed window.
     auto* frame23 = new QFrame(this);
     place(frame23, "Frame23", 11880, 120, 2415, 2295);
-    setColours(frame23, kCyan, Qt::black);
+    setColours(frame23, kCyanQ, Qt::black);
     auto* picture4 = new QLabel(frame23);
     picture4->setObjectName(QStringLiteral("Picture4"));
     picture4->setPixmap(drawLogo(frame23->width(), frame23->height()));
@@ -349,7 +350,7 @@ void MainWindow::activate()
 void MainWindow::Marka_Ayarla()
 {
     tarvel::Marka_Ayarla(m_program.settings);
-    const QColor colour = m_program.settings.MarkaSecimi == 0 ? kSekonicBlue : kNanhaoGreen;
+    const QColor colour = m_program.settings.MarkaSecimi == 0 ? kBlueQ : kGreenQ;
     setBackground(this, colour);
     for (const char* name : {"Label2(0)", "Label2(1)", "Label2(2)", "Label2(3)", "Label5", "Label12", "Label13",
                              "Label14", "Frame14", "Check6"})

@@ -9,6 +9,7 @@
 #include "app/qt_operator.h"
 #include "run/program.h"
 #include "run/reader_link.h"
+#include "window/window_model.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -26,10 +27,6 @@ namespace tarvel {
 
 class PreviewPicture;
 class SettingsPanel;
-
-// The reader link of the window's runs, made at the first Read and kept (the serial
-// port stays open between runs).
-using ReaderLinkFactory = std::function<std::unique_ptr<ReaderLink>(Program&, Operator&)>;
 
 class MainWindow : public QDialog {
 public:

@@ -1,14 +1,10 @@
 #include "app/preview_picture.h"
 
-#include "settings/settings_panel.h"
+#include "app/settings_panel.h"
 
 #include <QPainter>
 
 namespace tarvel {
-
-namespace {
-constexpr int kTwipsPerPixel = 15;
-}
 
 PreviewPicture::PreviewPicture(int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips),

@@ -3,8 +3,8 @@
 #include "window_fixture.h"
 
 #include "app/preview_picture.h"
-#include "app/standard_link_factory.h"
 #include "common/text1254_qt.h"
+#include "window/standard_link_factory.h"
 
 #include <QFileDialog>
 #include <QPlainTextEdit>

@@ -3,9 +3,9 @@
 #include "window_fixture.h"
 
 #include "app/preview_picture.h"
+#include "app/qt_captions.h"
+#include "app/settings_panel.h"
 #include "common/program_end.h"
-#include "settings/captions.h"
-#include "settings/settings_panel.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,10 +4,10 @@
 #include "window_fixture.h"
 
 #include "app/result_picture.h"
-#include "app/standard_link_factory.h"
+#include "app/settings_panel.h"
 #include "common/text1254_qt.h"
 #include "edition.h"
-#include "settings/settings_panel.h"
+#include "window/standard_link_factory.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // The settings panel: its groups and their places, the maker and double-sided rules,
 // the separator, density and extension rules, the length limits and OK.
+#include "app/settings_panel.h"
 #include "settings/settings_file.h"
-#include "settings/settings_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "settings/settings_panel.h"
+#include "app/settings_panel.h"
 
 #include "common/text1254_qt.h"
 #include "settings/settings_rules.h"
@@ -26,8 +26,8 @@ private:
     int m_limit;
 };
 
-const QColor kPanelColour(0, 192, 192);
-const QColor kButtonColour(0, 255, 255);
+const QColor kPanelColourQ(0, 192, 192);
+const QColor kButtonColourQ(0, 255, 255);
 // Captions and boxes that a rule turned off: grey, as the platform draws them, and dark
 // enough to read on the panel and in a box (the separator locked to ";" stays legible).
 const QColor kDisabledText(96, 96, 96);
@@ -144,7 +144,7 @@ QGroupBox* SettingsPanel::group(const char* name, const char* title, int left, i
     auto* g = add(new QGroupBox(QString::fromUtf8(title), this), name, left, top, width, height);
     // A size smaller than the panel's own caption, so the captions fit their frames.
     g->setFont(panelFont(11, true));
-    paint(g, kPanelColour);
+    paint(g, kPanelColourQ);
     return g;
 }
 
@@ -186,7 +186,7 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent) : QGroupBox(pa
     setTitle(QStringLiteral("Ayarlar"));
     resize(twipsToPx(11535), twipsToPx(5775));
     setFont(panelFont(13, true));
-    paint(this, kPanelColour);
+    paint(this, kPanelColourQ);
 
     // Each group of options with the rule its clicks run and the member that shows the
     // record; a value without a member of its own selects none.
@@ -282,7 +282,7 @@ SettingsPanel::SettingsPanel(Settings& settings, QWidget* parent) : QGroupBox(pa
 
     auto* ok = add(new QPushButton(QStringLiteral("&Tamam"), this), "Command4", 240, 3360, 1095, 495);
     QPalette okPalette = ok->palette();
-    okPalette.setColor(QPalette::Button, kButtonColour);
+    okPalette.setColor(QPalette::Button, kButtonColourQ);
     ok->setPalette(okPalette);
     ok->setFont(panelFont(11, true));
     QObject::connect(ok, &QPushButton::clicked, this, [this] {

@@ -1,17 +1,14 @@
 #pragma once
-// The captions of the main window and the settings panel in both interface languages,
-// and Lisan_Uygula, which writes them onto the widgets. Captions are UTF-8: they only
-// ever meet Qt widgets, never the Windows-1254 core. "&" marks the access key and
-// "&&" shows one ampersand, as Qt's buttons and group boxes read them.
+// The captions of the main window and the settings panel in both interface languages.
+// Captions are UTF-8: they only ever meet a view, never the Windows-1254 core. "&"
+// marks the access key and "&&" shows one ampersand.
 #include <array>
 #include <string_view>
-
-class QWidget;
 
 namespace tarvel {
 
 struct CaptionRow {
-    std::string_view control; // objectName of the widget; "Form1" is the main window's title
+    std::string_view control; // the control's name; "Form1" is the main window's title
     std::string_view turkish;
     std::string_view english;
 };
@@ -77,12 +74,5 @@ std::string_view caption(std::string_view control, int lisan);
 // The caption a control shows before the settings are loaded: the Turkish one, but for
 // the few controls whose design text differs.
 std::string_view designCaption(std::string_view control);
-
-// Writes every caption of the table onto the widgets under root (found by objectName;
-// "Form1" is root's window title). lisan 0 Turkish, 1 English, anything else: nothing.
-void Lisan_Uygula(QWidget& root, int lisan);
-
-// The design captions, before the settings are loaded.
-void applyDesignCaptions(QWidget& root);
 
 } // namespace tarvel

@@ -7,6 +7,7 @@
 // rules leave shown and enabled. Only the OK action (the window's) turns the controls
 // into mirrors and the settings file.
 #include "settings/settings.h"
+#include "window/controls.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,9 +24,6 @@ class QPushButton;
 class QRadioButton;
 
 namespace tarvel {
-
-// Positions and sizes are given in twips; the screen has 15 twips to a pixel.
-constexpr int twipsToPx(int twips) { return (twips + 7) / 15; }
 
 // A text box whose length limit stops the operator's typing only: a text set by the
 // program (a settings line) is shown whole, as the stored settings may be longer.

@@ -1,7 +1,7 @@
 #pragma once
 // The reader link of the program: the OMRAPI library over USB, the serial command link
 // over the serial port.
-#include "app/main_window.h"
+#include "window/window_model.h"
 
 namespace tarvel {
 

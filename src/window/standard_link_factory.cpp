@@ -1,4 +1,4 @@
-#include "app/standard_link_factory.h"
+#include "window/standard_link_factory.h"
 
 #include "run/standard_reader_link.h"
 

@@ -1,0 +1,45 @@
+#pragma once
+// How a test works a view as an operator would, the same way for every view: one table
+// of window cases runs against the Qt view and the Win32 view alike. A driver sends its
+// platform's own messages (clicks, typing, keys) to the view's controls and reads back
+// what the view shows; the questions are answered by the scripted Dialogs the test
+// gave the view.
+#include "window/controls.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarvel {
+
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+
+    // Clicks a control (button, option, check box, the logo). A control that is
+    // disabled or hidden as the view shows it is refused: false, and no message sent.
+    virtual bool press(std::string_view control) = 0;
+    // Replaces a box's text as typing would (the length limit applies); refused like
+    // press.
+    virtual bool type(std::string_view control, std::string_view text) = 0;
+    // Picks an entry of a list (Combo1, Combo3); refused like press.
+    virtual bool pick(std::string_view control, std::string_view entry) = 0;
+    // A key pressed and released in the control that has the focus (kKeyEscape,
+    // kKeyEnter, kKey4 of window_model.h).
+    virtual void key(int key, bool ctrl = false, bool shift = false) = 0;
+    // Moves the focus to a control (and so away from the one that had it).
+    virtual void focus(std::string_view control) = 0;
+
+    // What the view shows: texts in UTF-8 with lines separated by "\n"; "Form1" is the
+    // window's title.
+    virtual std::string text(std::string_view control) const = 0;
+    virtual bool isEnabled(std::string_view control) const = 0;
+    virtual bool isVisible(std::string_view control) const = 0;
+    virtual bool isChecked(std::string_view control) const = 0;
+    // Where the control lies within its parent, in twips as the view placed it
+    // (rounded to the view's pixels).
+    virtual TwipsRect rect(std::string_view control) const = 0;
+    // The program ended and the window is gone.
+    virtual bool ended() const = 0;
+};
+
+} // namespace tarvel
