@@ -14,11 +14,11 @@ namespace {
 constexpr std::string_view kHead1 = "tarvel-journal 1 ";
 constexpr size_t kNumbers1 = 5;
 constexpr size_t kLength1 = kHead1.size() + kNumbers1 * 21 + 16 + 2;
-// Version 2: head, four numbers of 20 digits (start, length, torn length before, keep
-// as), the count of bytes before in two digits, those bytes in hexadecimal padded with
-// '-' to kBeforeBytes, and the check sum.
+// Version 2: head, five numbers of 20 digits (start, length, torn length before, keep
+// as, the note's number), the count of bytes before in two digits, those bytes in
+// hexadecimal padded with '-' to kBeforeBytes, and the check sum.
 constexpr std::string_view kHead2 = "tarvel-journal 2 ";
-constexpr size_t kNumbers2 = 4;
+constexpr size_t kNumbers2 = 5;
 constexpr size_t kBeforeField = JournalNote::kBeforeBytes * 2;
 constexpr size_t kLength2 = kHead2.size() + kNumbers2 * 21 + 3 + kBeforeField + 1 + 16 + 2;
 
@@ -98,7 +98,7 @@ std::optional<JournalNote> parseVersion1(std::string_view text)
     return note;
 }
 
-std::optional<JournalNote> parseVersion2(std::string_view text)
+std::optional<StoredNote> parseVersion2(std::string_view text)
 {
     auto rest = checkedBody(text, kHead2, kLength2);
     if (!rest) return std::nullopt;
@@ -107,7 +107,8 @@ std::optional<JournalNote> parseVersion2(std::string_view text)
     const auto count = digits(rest->substr(0, 2));
     if (!count || *count > JournalNote::kBeforeBytes || (*rest)[2] != ' ' || rest->back() != ' ') return std::nullopt;
     const std::string_view hex = rest->substr(3, kBeforeField);
-    JournalNote note{v[0], v[1], v[2], v[3], {}, std::nullopt};
+    StoredNote stored{{v[0], v[1], v[2], v[3], {}, std::nullopt}, v[4]};
+    JournalNote& note = stored.note;
     for (size_t i = 0; i < kBeforeField; i += 2) {
         if (i < *count * 2) {
             const int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
@@ -117,21 +118,21 @@ std::optional<JournalNote> parseVersion2(std::string_view text)
             return std::nullopt;
         }
     }
-    return note;
+    return stored;
 }
 
 } // namespace
 
-std::string journalText(const JournalNote& note)
+std::string journalText(const JournalNote& note, uint64_t sequence)
 {
     const std::string_view before =
         std::string_view(note.before)
             .substr(note.before.size() > JournalNote::kBeforeBytes ? note.before.size() - JournalNote::kBeforeBytes
                                                                    : 0);
-    std::array<char, 128> buf{};
-    const int n =
-        std::snprintf(buf.data(), buf.size(), "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %02zu ",
-                      note.start, note.length, note.tornBefore, note.keepAs, before.size());
+    std::array<char, 160> buf{};
+    const int n = std::snprintf(buf.data(), buf.size(),
+                                "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %020" PRIu64 " %02zu ",
+                                note.start, note.length, note.tornBefore, note.keepAs, sequence, before.size());
     std::string text = std::string(kHead2) + std::string(buf.data(), static_cast<size_t>(n));
     static constexpr char kHex[] = "0123456789abcdef";
     for (char c : before) {
@@ -146,9 +147,25 @@ std::string journalText(const JournalNote& note)
 std::optional<JournalNote> parseJournal(std::string_view text)
 {
     if (text.starts_with(kHead1)) return parseVersion1(text);
-    return parseVersion2(text);
+    if (auto stored = parseVersion2(text)) return stored->note;
+    return std::nullopt;
 }
 
-size_t journalTextLimit() { return std::max(kLength1, kLength2); }
+uint64_t journalPlaceOf(uint64_t sequence) { return (sequence % 2) * kLength2; }
+
+size_t journalNoteLength() { return kLength2; }
+
+std::optional<StoredNote> latestNote(std::string_view file)
+{
+    std::optional<StoredNote> latest;
+    if (file.starts_with(kHead1))
+        if (auto v1 = parseVersion1(file.substr(0, std::min(file.size(), kLength1)))) latest = StoredNote{*v1, 0};
+    for (size_t place = 0; place < 2; ++place) {
+        if (file.size() < place * kLength2) break;
+        const auto stored = parseVersion2(file.substr(place * kLength2, kLength2));
+        if (stored && (!latest || stored->sequence > latest->sequence)) latest = stored;
+    }
+    return latest;
+}
 
 } // namespace tarvel

@@ -1,13 +1,14 @@
 #pragma once
 // The note a run keeps beside a file it appends to (NAME.jrn): what it is doing to the
-// file that a kill or a power cut could leave half done. One line of fixed length with
-// a check sum, always rewritten in place, so that a damaged note is recognised and
-// ignored.
+// file that a kill or a power cut could leave half done. A note is one line of fixed
+// length with a check sum, so that a damaged one is recognised and ignored.
 //
 // Version 2 names the file by what a copy keeps: where the record starts (the file's
 // length before it) and the bytes just before that, so that a folder copied or moved
-// to another disk still finds its note. Version 1 notes (the file's volume and index)
-// are still read.
+// to another disk still finds its note. Its file has two places for a note, written in
+// turn and numbered: a note cut short by a power cut while it is rewritten leaves the
+// one before it whole. Version 1 (one note, the file by its volume and index) is still
+// read.
 #include "common/os_file.h"
 
 #include <cstdint>
@@ -36,11 +37,20 @@ struct JournalNote {
     friend bool operator==(const JournalNote&, const JournalNote&) = default;
 };
 
-// The note as stored (version 2; `file` is not written).
-std::string journalText(const JournalNote& note);
-// A note of either version; nothing for a damaged or foreign text.
+// The note as stored (version 2; `file` is not written), numbered `sequence`.
+std::string journalText(const JournalNote& note, uint64_t sequence = 0);
+// One note of either version; nothing for a damaged or foreign text.
 std::optional<JournalNote> parseJournal(std::string_view text);
-// The longest note text of any version, for reading one back.
-size_t journalTextLimit();
+
+// A note file's places: where the note numbered `sequence` is written, and the length
+// of one note.
+uint64_t journalPlaceOf(uint64_t sequence);
+size_t journalNoteLength();
+// The latest whole note of a note file's bytes and its number (0 for version 1).
+struct StoredNote {
+    JournalNote note;
+    uint64_t sequence = 0;
+};
+std::optional<StoredNote> latestNote(std::string_view file);
 
 } // namespace tarvel

@@ -176,10 +176,13 @@ std::optional<FileRefusal> RecordFile::claim(const std::filesystem::path& path, 
     }
 
     if (m_journal.isOpen()) {
-        std::string text(journalTextLimit() + 1, '\0');
+        std::string text(2 * journalNoteLength() + 1, '\0');
         const auto got = m_journal.readAt(0, text.data(), text.size());
         text.resize(std::holds_alternative<size_t>(got) ? std::get<size_t>(got) : 0);
-        m_found = parseJournal(text);
+        if (const auto latest = latestNote(text)) {
+            m_found = latest->note;
+            m_sequence = latest->sequence;
+        }
         m_journalDamaged = !m_found && !text.empty();
         m_noteNeeded = m_found && (m_found->length != 0 || m_found->keepAs != 0);
     }
@@ -226,11 +229,14 @@ std::optional<FileError> RecordFile::writeNote(const JournalNote& note)
 {
     const std::filesystem::path journalPath = journalPathOf(m_path);
     if (auto err = prepareJournal()) return err;
-    const std::string text = journalText(note);
-    if (auto err = m_journal.writeAt(0, text)) return named(journalPath, *err);
-    if (m_journal.size().value_or(0) > text.size())
-        if (auto err = m_journal.truncate(text.size())) return named(journalPath, *err);
+    // Into the place the latest note is not in: cut short, it leaves that one whole.
+    const uint64_t sequence = m_sequence + 1;
+    const std::string text = journalText(note, sequence);
+    if (auto err = m_journal.writeAt(journalPlaceOf(sequence), text)) return named(journalPath, *err);
+    if (m_journal.size().value_or(0) > 2 * text.size())
+        if (auto err = m_journal.truncate(2 * text.size())) return named(journalPath, *err);
     if (auto err = m_journal.flush()) return named(journalPath, *err);
+    m_sequence = sequence;
     // A note in a file just made counts only once the file is there after a power cut.
     if (auto err = syncFolderOnce()) return named(journalPath, *err);
     return std::nullopt;
@@ -321,9 +327,20 @@ std::variant<RecordFile::Recovery, FileError> RecordFile::recoverTornRecord()
         if (S <= note.start) return served(0, false);
         return setAside(note.start, note.tornBefore, false);
     }
+    // A record whose length reached the device but not all of its bytes (a file system
+    // may show the new length with zeros after a power cut) does not end its line.
+    if (S == note.start + note.length && note.length >= 2 && !endsLine(S))
+        return setAside(note.start, std::nullopt, false);
     if (S == note.start || S == note.start + note.length) return served(0, false);
     if (note.start < S && S < note.start + note.length) return setAside(note.start, std::nullopt, false);
     return unfit(); // grown past the record: another program wrote to it since
+}
+
+bool RecordFile::endsLine(uint64_t at) const
+{
+    char end[2] = {};
+    const auto got = m_file.readAt(at - 2, end, 2);
+    return std::holds_alternative<size_t>(got) && std::get<size_t>(got) == 2 && end[0] == '\r' && end[1] == '\n';
 }
 
 uint64_t RecordFile::endOfLastLine() const
@@ -503,6 +520,7 @@ void RecordFile::close()
     m_started = false;
     m_folderDirty = false;
     m_end = 0;
+    m_sequence = 0;
     m_tail.clear();
 }
 

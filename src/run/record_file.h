@@ -142,6 +142,8 @@ private:
     std::variant<uint64_t, FileError> setAsideNoted(uint64_t start, std::optional<uint64_t> tornBefore);
     std::string bytesBefore(uint64_t at) const;
     uint64_t endOfLastLine() const;
+    // Whether the bytes just before `at` are CR LF.
+    bool endsLine(uint64_t at) const;
     std::optional<FileError> syncFolderOnce();
 
     OsFile m_file;
@@ -160,6 +162,7 @@ private:
     bool m_started = false;
     bool m_folderDirty = false; // a file was made since the folder was last synced
     uint64_t m_end = 0;         // where the last whole record ends
+    uint64_t m_sequence = 0;    // the number of the latest note
     std::string m_tail;         // the last bytes before m_end, for the next note
 };
 

@@ -207,8 +207,9 @@ TEST(RecordFile, EachRecordIsNotedOnTheDeviceBeforeItIsWrittenAndTheNoteGoesAtAW
     ASSERT_FALSE(f.claim(data));
     ASSERT_FALSE(f.start());
     ASSERT_FALSE(f.writeLine("CCCCCC"));
-    auto note = parseJournal(readFile(journalPathOf(data)));
-    ASSERT_TRUE(note);
+    const auto stored = latestNote(readFile(journalPathOf(data)));
+    ASSERT_TRUE(stored);
+    const auto note = &stored->note;
     EXPECT_EQ(note->start, 12u);
     EXPECT_EQ(note->length, 8u);
     EXPECT_EQ(note->before, kWhole);
@@ -252,6 +253,18 @@ TEST(RecordFile, NotesOfTheTwoVersionsReadBackAsWritten)
     std::string damaged = journalText(notes[1]);
     damaged[30] = '9';
     EXPECT_FALSE(parseJournal(damaged));
+
+    // A note file: the later of its two notes counts; one cut short while it was
+    // written leaves the one before it.
+    const std::string first = journalText(notes[1], 8), second = journalText(notes[2], 9);
+    ASSERT_EQ(journalPlaceOf(8), 0u);
+    ASSERT_EQ(journalPlaceOf(9), first.size());
+    EXPECT_EQ(latestNote(first + second)->note, notes[2]);
+    EXPECT_EQ(latestNote(first + second.substr(0, 90))->note, notes[1]);
+    EXPECT_EQ(latestNote(first + std::string(second.size(), '\0'))->note, notes[1]);
+    EXPECT_EQ(latestNote(journalText(notes[0], 10) + second)->note, notes[0]);
+    EXPECT_EQ(latestNote(versionOneNote({5, 6}, 12, 8, 3))->note.tornBefore, 3u);
+    EXPECT_FALSE(latestNote(damaged + damaged));
 }
 
 // The capture's torn tail: noted before it is moved, so that a set-aside cut off after
