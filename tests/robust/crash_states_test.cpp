@@ -694,7 +694,7 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveRecoversWithNothingLostOrCountedT
     appended.start["EXAM.dat"] = whole + unfinished;
     appended.start["EXAM.dat.jrn"] =
         journalText({whole.size(), kRecordWidth + 2, JournalNote::kNone, 0, whole.substr(whole.size() - 32), {}});
-    appended.start["EXAM.dat.torn"] = "earlier";
+    // No EXAM.dat.torn yet: the run makes it. The capture's has earlier tails.
     appended.start["EXAM.dat.cap"] += encodeCaptureSheet(m_refSheets[40]).substr(0, 30);
     appended.start["EXAM.dat.cap.torn"] = "earlier";
 
