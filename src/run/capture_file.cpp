@@ -23,7 +23,10 @@ std::FILE* openForReading(const std::filesystem::path& name)
 constexpr std::string_view kMagic = "TARVEL-CAPTURE 1\n";
 constexpr char kHeadKind = 'H';
 constexpr char kSheetKind = 'S';
-constexpr uint8_t kHeadVersion = 1;
+// The version this program writes, and the oldest it still reads.
+constexpr uint8_t kHeadVersion = 2;
+constexpr uint8_t kOldestVersion = 1;
+static_assert(CaptureHead{}.version == kHeadVersion, "a run's head carries the version written");
 // Stored length, raw length, kind, CRC-32.
 constexpr size_t kRecordHeader = 13;
 // Far beyond any real sheet (two faces of 154 lines are 15 kB): a length past this is
@@ -164,8 +167,9 @@ std::string record(char kind, const std::string& raw)
 std::optional<CaptureHead> decodeHead(std::string_view raw)
 {
     BodyReader r(raw);
-    if (r.byte() != kHeadVersion) return std::nullopt;
     CaptureHead h;
+    h.version = r.byte();
+    if (h.version < kOldestVersion || h.version > kHeadVersion) return std::nullopt;
     h.connection = r.i32();
     h.nanhao = r.byte() != 0;
     h.machineName = r.text();
@@ -225,7 +229,7 @@ std::string_view captureMagic() { return kMagic; }
 std::string encodeCaptureHead(const CaptureHead& h)
 {
     std::string raw;
-    raw.push_back(static_cast<char>(kHeadVersion));
+    raw.push_back(static_cast<char>(h.version));
     putInt(raw, h.connection);
     raw.push_back(h.nanhao ? 1 : 0);
     putText(raw, h.machineName);

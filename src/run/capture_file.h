@@ -23,6 +23,9 @@
 namespace tarvel {
 
 struct CaptureHead {
+    // The format version: 2 since sheets may hold unasked bytes. Files of version 1 are
+    // still read; a run never continues one, so that one file keeps one version.
+    uint8_t version = 2;
     int32_t connection = 2; // Baglanti: 0 "Com1", 1 "Com2", 2 "USB", 3 "USB 731"
     bool nanhao = false;    // reader maker Nanhao (unprompted statuses)
     std::string machineName;
@@ -69,6 +72,9 @@ enum class SerialExchange : uint8_t {
     Back = 'B',    // "/" DLE "R*"
     Barcode = 'C', // DC3 "BA05"
     Other = 'O',   // anything else (the reset's answer after a failed write)
+    // Bytes that were waiting before a command that expects a reply, dropped so that
+    // they cannot pass for its reply (from format version 2 on).
+    Unasked = 'U',
 };
 
 struct CaptureExchange {

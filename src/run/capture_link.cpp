@@ -153,6 +153,16 @@ bool RecordingSerialPort::write(const std::string& bytes)
     return m_port.write(bytes);
 }
 
+std::string RecordingSerialPort::dropWaiting()
+{
+    std::string bytes = m_port.dropWaiting();
+    if (!bytes.empty() && m_recorder.recording())
+        m_recorder.sheet().exchanges.push_back({SerialExchange::Unasked, bytes});
+    // Whatever is read after them, before the next command, is an exchange of its own.
+    m_fresh = true;
+    return bytes;
+}
+
 std::string RecordingSerialPort::note(std::string bytes)
 {
     if (bytes.empty() || !m_recorder.recording()) return bytes;

@@ -71,7 +71,8 @@ private:
     CaptureRecorder& m_recorder;
 };
 
-// A serial port that notes the bytes read after each command, by the command's kind.
+// A serial port that notes the bytes read after each command, by the command's kind,
+// and the bytes dropped before a command as unasked.
 class RecordingSerialPort : public SerialPort {
 public:
     RecordingSerialPort(SerialPort& port, CaptureRecorder& recorder);
@@ -94,6 +95,9 @@ public:
     int inBufferCount() override { return m_port.inBufferCount(); }
     std::string readAll() override { return note(m_port.readAll()); }
     std::string read(int n) override { return note(m_port.read(n)); }
+    // Kept as an exchange of their own, so that a replay gives them back where they came
+    // and not as part of the reply that follows.
+    std::string dropWaiting() override;
     bool waitForBytes(int ms) override { return m_port.waitForBytes(ms); }
     int baudRate() const override { return m_port.baudRate(); }
     bool failed() override { return m_port.failed(); }

@@ -107,7 +107,7 @@ std::optional<StoredNote> parseVersion2(std::string_view text)
     const auto count = digits(rest->substr(0, 2));
     if (!count || *count > JournalNote::kBeforeBytes || (*rest)[2] != ' ' || rest->back() != ' ') return std::nullopt;
     const std::string_view hex = rest->substr(3, kBeforeField);
-    StoredNote stored{{v[0], v[1], v[2], v[3], {}, std::nullopt}, v[4]};
+    StoredNote stored{{v[0], v[1], v[2], v[3], {}, std::nullopt}, v[4], 0};
     JournalNote& note = stored.note;
     for (size_t i = 0; i < kBeforeField; i += 2) {
         if (i < *count * 2) {
@@ -151,19 +151,20 @@ std::optional<JournalNote> parseJournal(std::string_view text)
     return std::nullopt;
 }
 
-uint64_t journalPlaceOf(uint64_t sequence) { return (sequence % 2) * kLength2; }
-
 size_t journalNoteLength() { return kLength2; }
 
 std::optional<StoredNote> latestNote(std::string_view file)
 {
     std::optional<StoredNote> latest;
     if (file.starts_with(kHead1))
-        if (auto v1 = parseVersion1(file.substr(0, std::min(file.size(), kLength1)))) latest = StoredNote{*v1, 0};
+        if (auto v1 = parseVersion1(file.substr(0, std::min(file.size(), kLength1)))) latest = StoredNote{*v1, 0, 0};
     for (size_t place = 0; place < 2; ++place) {
         if (file.size() < place * kLength2) break;
-        const auto stored = parseVersion2(file.substr(place * kLength2, kLength2));
-        if (stored && (!latest || stored->sequence > latest->sequence)) latest = stored;
+        auto stored = parseVersion2(file.substr(place * kLength2, kLength2));
+        if (stored && (!latest || stored->sequence > latest->sequence)) {
+            latest = stored;
+            latest->place = place;
+        }
     }
     return latest;
 }

@@ -42,14 +42,15 @@ std::string journalText(const JournalNote& note, uint64_t sequence = 0);
 // One note of either version; nothing for a damaged or foreign text.
 std::optional<JournalNote> parseJournal(std::string_view text);
 
-// A note file's places: where the note numbered `sequence` is written, and the length
-// of one note.
-uint64_t journalPlaceOf(uint64_t sequence);
+// The length of one note; a note file has two places, at 0 and at this length, and a
+// new note goes into the place the latest one is not in.
 size_t journalNoteLength();
-// The latest whole note of a note file's bytes and its number (0 for version 1).
+// The latest whole note of a note file's bytes, its number (0 for version 1) and its
+// place (0 or 1).
 struct StoredNote {
     JournalNote note;
     uint64_t sequence = 0;
+    size_t place = 0;
 };
 std::optional<StoredNote> latestNote(std::string_view file);
 

@@ -35,6 +35,24 @@ struct KeptFile {
     friend bool operator==(const KeptFile&, const KeptFile&) = default;
 };
 
+// How the reader ended a run, when it did: the sheet in hand (its place in this run,
+// from 1) and what happened. The run's message says the same; the end-of-run summary
+// reads it here.
+struct RunEnd {
+    enum class Cause {
+        None,         // the reader did not end the run
+        NoStatus,     // no status within the limit
+        NoLineCount,  // no timing-line count within the limit
+        ReplyEmpty,   // the data request got nothing
+        ReplyCut,     // the data stopped inside a line or short of its lines
+        ReplyTooLong, // more than the reply can hold
+        LinkGone,     // the port closed or failed: the reader went away
+    };
+    Cause cause = Cause::None;
+    int32_t sheet = 0;
+    bool operator==(const RunEnd&) const = default;
+};
+
 struct RunState {
     int16_t DurIstegi = 0;
     // Counters are 32-bit so data files of more than 32767 records continue correctly.
@@ -48,6 +66,12 @@ struct RunState {
     // (absolute) from the Read command on, so no file depends on the current folder.
     std::filesystem::path fmt_dosya;
     std::filesystem::path DosyaAdi;
+
+    // This run's sheets so far, counting those without a record: the place of the sheet
+    // in hand. Set to 0 at the start of a run.
+    int32_t sheetInRun = 0;
+    // Set when the reader ended the run; cleared at its start.
+    RunEnd readerEnd;
 
     // Per sheet.
     bool KagitGecerli = true;

@@ -101,6 +101,8 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
 {
     Settings& set = p.settings;
     RunState& s = p.state;
+    s.sheetInRun = 0;
+    s.readerEnd = {};
     enterFolder(p);
     p.tables.ArtanNumara.fill("1");
     if (set.isSekonic()) {
@@ -144,6 +146,7 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         }
         display.clear();
         op.pumpEvents();
+        ++s.sheetInRun;
         const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
         // A sheet that got no record is kept in the capture too: a replay meets the
         // same statuses and questions.

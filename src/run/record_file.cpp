@@ -182,6 +182,7 @@ std::optional<FileRefusal> RecordFile::claim(const std::filesystem::path& path, 
         if (const auto latest = latestNote(text)) {
             m_found = latest->note;
             m_sequence = latest->sequence;
+            m_place = latest->place;
         }
         m_journalDamaged = !m_found && !text.empty();
         m_noteNeeded = m_found && (m_found->length != 0 || m_found->keepAs != 0);
@@ -231,12 +232,14 @@ std::optional<FileError> RecordFile::writeNote(const JournalNote& note)
     if (auto err = prepareJournal()) return err;
     // Into the place the latest note is not in: cut short, it leaves that one whole.
     const uint64_t sequence = m_sequence + 1;
+    const size_t place = m_place ? 1 - *m_place : 0;
     const std::string text = journalText(note, sequence);
-    if (auto err = m_journal.writeAt(journalPlaceOf(sequence), text)) return named(journalPath, *err);
+    if (auto err = m_journal.writeAt(place * text.size(), text)) return named(journalPath, *err);
     if (m_journal.size().value_or(0) > 2 * text.size())
         if (auto err = m_journal.truncate(2 * text.size())) return named(journalPath, *err);
     if (auto err = m_journal.flush()) return named(journalPath, *err);
     m_sequence = sequence;
+    m_place = place;
     // A note in a file just made counts only once the file is there after a power cut.
     if (auto err = syncFolderOnce()) return named(journalPath, *err);
     return std::nullopt;
@@ -521,6 +524,7 @@ void RecordFile::close()
     m_folderDirty = false;
     m_end = 0;
     m_sequence = 0;
+    m_place.reset();
     m_tail.clear();
 }
 

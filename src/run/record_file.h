@@ -160,10 +160,11 @@ private:
     bool m_noteNeeded = false;
     std::optional<FileError> m_writeError; // why the claimed file cannot be written
     bool m_started = false;
-    bool m_folderDirty = false; // a file was made since the folder was last synced
-    uint64_t m_end = 0;         // where the last whole record ends
-    uint64_t m_sequence = 0;    // the number of the latest note
-    std::string m_tail;         // the last bytes before m_end, for the next note
+    bool m_folderDirty = false;    // a file was made since the folder was last synced
+    uint64_t m_end = 0;            // where the last whole record ends
+    uint64_t m_sequence = 0;       // the number of the latest note
+    std::optional<size_t> m_place; // its place in the note file, when there is one
+    std::string m_tail;            // the last bytes before m_end, for the next note
 };
 
 } // namespace tarvel

@@ -129,6 +129,8 @@ void ReplaySerialPort::nextSheet()
 {
     m_sheet = m_source.next();
     m_used.assign(m_sheet ? m_sheet->exchanges.size() : 0, false);
+    m_next = 0;
+    m_between = false;
 }
 
 void ReplaySerialPort::deliver(SerialExchange kind)
@@ -144,8 +146,35 @@ void ReplaySerialPort::deliver(SerialExchange kind)
         if (m_used[k] || m_sheet->exchanges[k].kind != kind) continue;
         m_used[k] = true;
         m_in += m_sheet->exchanges[k].bytes;
+        m_next = k + 1;
         return;
     }
+}
+
+void ReplaySerialPort::deliverUnasked()
+{
+    if (!m_sheet) return;
+    // Unasked bytes belong where they were dropped: right after the exchange given back
+    // last. Bytes that no command asked for at all (the reset's answer) are passed over.
+    for (size_t k = m_next; k < m_used.size(); ++k) {
+        const CaptureExchange& e = m_sheet->exchanges[k];
+        if (m_used[k] || e.kind == SerialExchange::Other) continue;
+        if (e.kind != SerialExchange::Unasked) return;
+        m_used[k] = true;
+        m_in += e.bytes;
+        m_next = k + 1;
+        return;
+    }
+}
+
+std::string ReplaySerialPort::dropWaiting()
+{
+    if (m_between && !m_source.head().nanhao) {
+        nextSheet();
+        m_advanced = true;
+    }
+    deliverUnasked();
+    return readAll();
 }
 
 bool ReplaySerialPort::write(const std::string& bytes)
@@ -154,7 +183,8 @@ bool ReplaySerialPort::write(const std::string& bytes)
     if (bytes == std::string{ctl::CAN, ctl::CR}) {
         m_in += ctl::ACK;
     } else if (kind == SerialExchange::Status) {
-        nextSheet();
+        if (!m_advanced) nextSheet();
+        m_advanced = false;
         deliver(kind);
     } else if (kind != SerialExchange::Other) {
         deliver(kind);

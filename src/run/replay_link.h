@@ -80,19 +80,29 @@ public:
     int inBufferCount() override { return static_cast<int>(m_in.size()); }
     std::string readAll() override;
     std::string read(int n) override;
+    // The bytes the reader had sent unasked at this point, given back and dropped.
+    std::string dropWaiting() override;
     bool waitForBytes(int ms) override;
+
+    // The sheet in hand is over (the run handed it to the capture in the reading): a
+    // Sekonic reader's next sheet begins with the bytes dropped before its "?".
+    void sheetStarts() { m_between = true; }
 
 private:
     void nextSheet();
     void deliver(SerialExchange kind);
+    void deliverUnasked();
 
     ReplaySource& m_source;
     const CaptureSheet* m_sheet = nullptr;
     std::vector<bool> m_used;
+    size_t m_next = 0; // the exchange after the last one given back
     std::string m_in;
     int m_number = 1;
     bool m_open = false;
     bool m_statusDue = true; // Nanhao: the next unasked status is on its way
+    bool m_between = true;   // no sheet in hand yet
+    bool m_advanced = false; // the next sheet was taken before its "?"
 };
 
 class ReplayReaderLink : public ReaderLink {
@@ -114,6 +124,7 @@ public:
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
     bool refusesDataFile(const std::filesystem::path& DosyaAdi) override;
     bool readsFile(const std::filesystem::path& file) const override;
+    void sheetRead() override { m_port.sheetStarts(); }
 
 private:
     Program& m_p;

@@ -18,10 +18,16 @@ namespace tarvel {
 namespace {
 
 constexpr const char* kAyarlariKontrol = "Optik okuyucu ayarlarını kontrol edin"_cp;
-// Our own first lines for a reply that stopped short and for a reader that went away.
+// Our own lines for a run the reader ended: what happened.
+constexpr const char* kDurumYok = "Okuyucu kağıdın durumunu bildirmedi."_cp;
+constexpr const char* kCizgiYok = "Okuyucu çizgi sayısını bildirmedi."_cp;
+constexpr const char* kVeriYok = "Okuyucudan kağıdın verisi gelmedi."_cp;
 constexpr const char* kEksikCevap = "Okuyucunun cevabı eksik geldi."_cp;
 constexpr const char* kBaglantiKesildi = "Okuyucuyla bağlantı kesildi."_cp;
 constexpr const char* kCokUzun = "Okuyucunun cevabı beklenenden uzun."_cp;
+// A status or a line count is a few bytes: a reader that sends far more is not
+// answering the command.
+constexpr size_t kMaxFixedBytes = 256;
 // Far beyond any real reply (500 windows of 99 lines of 48 marks are under 5 MB): a
 // reader that sends without end is stopped here instead of holding the run for ever.
 constexpr size_t kMaxReplyBytes = size_t{8} << 20;
@@ -37,6 +43,19 @@ std::string directionDigit(const Layout& l, int i)
 }
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), ctl::CR)); }
+
+// The first `lines` CR-ended lines of a reply; what follows them came after the reply
+// held its lines and is no part of it.
+std::string firstLines(const std::string& reply, int lines)
+{
+    size_t at = 0;
+    for (int n = 0; n < lines; ++n) {
+        const size_t cr = reply.find(ctl::CR, at);
+        if (cr == std::string::npos) return reply;
+        at = cr + 1;
+    }
+    return reply.substr(0, at);
+}
 
 } // namespace
 
@@ -71,21 +90,69 @@ bool SerialCycle::linkGone()
     return !port.isOpen() || port.failed();
 }
 
-SheetOutcome SerialCycle::endRun(const char* why)
+std::string readerEndText(const RunEnd& end)
 {
-    m_op.message(std::string(why) + '\r' + kAyarlariKontrol);
+    const char* what = "";
+    switch (end.cause) {
+    case RunEnd::Cause::None: return {};
+    case RunEnd::Cause::NoStatus: what = kDurumYok; break;
+    case RunEnd::Cause::NoLineCount: what = kCizgiYok; break;
+    case RunEnd::Cause::ReplyEmpty: what = kVeriYok; break;
+    case RunEnd::Cause::ReplyCut: what = kEksikCevap; break;
+    case RunEnd::Cause::ReplyTooLong: what = kCokUzun; break;
+    case RunEnd::Cause::LinkGone: what = kBaglantiKesildi; break;
+    }
+    std::string text;
+    if (end.sheet > 0)
+        text = "Bu okumanın "_cp + decimalText(end.sheet) + ". kağıdı kaydedilmedi; okuma durdu."_cp + '\r';
+    return text + what + '\r' + kAyarlariKontrol;
+}
+
+SheetOutcome SerialCycle::endRun(RunEnd::Cause cause)
+{
+    m_p.state.readerEnd = {cause, m_p.state.sheetInRun};
+    m_op.message(readerEndText(m_p.state.readerEnd));
     return SheetOutcome::EndRun;
 }
 
-bool SerialCycle::waitForCount(int atLeast, std::chrono::milliseconds limit)
+bool SerialCycle::ask(const std::string& command)
+{
+    m_link.port().dropWaiting();
+    return m_link.Port_Yaz(command);
+}
+
+std::optional<std::string> SerialCycle::receiveFixed(int length, std::chrono::milliseconds limit,
+                                                     const std::function<bool(std::string_view)>& expected)
 {
     SerialPort& port = m_link.port();
+    const auto silence = shortSilence(port.baudRate());
+    const auto want = static_cast<size_t>(length);
     const auto start = m_options.now();
+    auto lastByte = start;
+    std::string got; // what came after the last CR
     for (;;) {
         m_op.pumpEvents();
-        if (port.inBufferCount() >= atLeast) return true;
-        if (m_options.now() - start >= limit || linkGone()) return false;
-        port.waitForBytes(SerialLink::kWaitSliceMs);
+        const std::string more = port.readAll();
+        const auto now = m_options.now();
+        if (!more.empty()) {
+            got += more;
+            // Statuses and counts hold no CR: what ends in one is the end of an earlier
+            // reply that came late.
+            const size_t cr = got.rfind(ctl::CR);
+            if (cr != std::string::npos) got.erase(0, cr + 1);
+            lastByte = now;
+        }
+        const bool enough = got.size() >= want;
+        if (enough) {
+            // The expected answer with nothing behind it is taken at once. Anything else
+            // waits for a short silence: it may be the start of a late line, whose CR
+            // is still on its way, or more of what the reader sent.
+            if (got.size() == want && expected(got) && port.inBufferCount() == 0) return got;
+            if (now - lastByte >= silence || got.size() > kMaxFixedBytes) return got;
+        }
+        if (linkGone()) return std::nullopt;
+        if (now - start >= limit) return enough ? std::optional<std::string>(got) : std::nullopt;
+        port.waitForBytes(enough ? 1 : SerialLink::kWaitSliceMs);
     }
 }
 
@@ -151,39 +218,34 @@ SheetOutcome SerialCycle::readSheet()
 {
     Settings& set = m_p.settings;
     const Layout& layout = m_p.layout;
-    SerialPort& port = m_link.port();
+    const bool duplexMachine = set.CiftYuzluMakine == 1;
+    const bool doubleSided = set.CiftYuzluKagit == 1;
 
-    // The status.
-    if (set.isSekonic()) {
-        // Bytes left from an earlier exchange (the rest of a garbage status, a reader
-        // that said more than it was asked) must not pass for this sheet's status. A
-        // reader that sends its statuses unasked keeps them: they are its next sheet's.
-        port.readAll();
-        m_link.Port_Yaz("?");
-    }
-    const int statusLength = set.CiftYuzluMakine == 1 ? 2 : 1;
-    if (!waitForCount(statusLength, m_options.statusLimit)) {
-        if (linkGone()) return endRun(kBaglantiKesildi);
-        m_op.message(kAyarlariKontrol);
-        return SheetOutcome::EndRun;
-    }
-    const std::string status = port.read(statusLength);
-    if (!statusAccepted(status, set.CiftYuzluMakine == 1, set.CiftYuzluKagit == 1)) {
-        if (!Hata(status, m_link)) return SheetOutcome::EndRun;
+    // The status. A reader that sends its statuses unasked keeps what it sent: it is its
+    // next sheet's.
+    if (set.isSekonic()) ask("?");
+    const int statusLength = duplexMachine ? 2 : 1;
+    const std::optional<std::string> gelen = receiveFixed(statusLength, m_options.statusLimit, [&](std::string_view s) {
+        return statusAccepted(s, duplexMachine, doubleSided);
+    });
+    if (!gelen) return endRun(linkGone() ? RunEnd::Cause::LinkGone : RunEnd::Cause::NoStatus);
+    // A status with bytes behind it is not one the reader sent as it should: the bytes
+    // are shown with the message of its first characters.
+    const std::string status = gelen->substr(0, static_cast<size_t>(statusLength));
+    if (gelen->size() != status.size() || !statusAccepted(status, duplexMachine, doubleSided)) {
+        if (!Hata(status, m_link, *gelen)) return SheetOutcome::EndRun;
         SabitDegerleriYenidenSor(m_p, m_op);
         return SheetOutcome::NextSheet;
     }
 
     // The timing lines.
-    m_link.Port_Yaz(std::string{ctl::ENQ, 'T'});
-    if (!waitForCount(3, m_options.lineCountLimit)) {
-        if (linkGone()) return endRun(kBaglantiKesildi);
-        m_op.message(kAyarlariKontrol);
-        return SheetOutcome::EndRun;
-    }
-    const std::string lines = port.read(3);
-    if (leadingNumber(lines) != layout.CizgiSayisi) {
-        if (!Hata("@", m_link)) return SheetOutcome::EndRun;
+    ask(std::string{ctl::ENQ, 'T'});
+    const std::optional<std::string> count = receiveFixed(
+        3, m_options.lineCountLimit, [&](std::string_view c) { return leadingNumber(c) == layout.CizgiSayisi; });
+    if (!count) return endRun(linkGone() ? RunEnd::Cause::LinkGone : RunEnd::Cause::NoLineCount);
+    const std::string lines = count->substr(0, 3);
+    if (count->size() != lines.size() || leadingNumber(lines) != layout.CizgiSayisi) {
+        if (!Hata("@", m_link, *count)) return SheetOutcome::EndRun;
         m_p.state.KagitGecerli = false;
         return SheetOutcome::Faulty;
     }
@@ -191,31 +253,35 @@ SheetOutcome SerialCycle::readSheet()
     // The data. The SR-410 answers one line per timing line it counted; field
     // lines come one per window of the face.
     const bool sr410 = set.SR410 == 1;
-    m_link.Port_Yaz(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
+    ask(sr410 ? std::string{ctl::DLE} + "ED001" + lines : std::string{ctl::DLE, 'R', '*'});
     const int frontLines = sr410 ? std::max(0, static_cast<int>(leadingNumber(lines))) : windowLines(false);
-    const std::string front = receiveReply(frontLines);
+    // Lines past those the front asked for came after it held them all: dropped.
+    const std::string front = frontLines > 0 ? firstLines(receiveReply(frontLines), frontLines) : receiveReply(0);
     std::string back;
     const int backLines = windowLines(true);
-    if (set.CiftYuzluKagit == 1 && !linkGone()) {
-        m_link.Port_Yaz(std::string{'/', ctl::DLE, 'R', '*'});
+    if (doubleSided && !linkGone()) {
+        ask(std::string{'/', ctl::DLE, 'R', '*'});
         if (!m_replyTooLong) back = receiveReply(backLines);
     }
     // A reader that went away mid-sheet: whatever came is not this sheet's whole data.
-    if (linkGone()) return endRun(kBaglantiKesildi);
-    if (m_replyTooLong) return endRun(kCokUzun);
+    if (linkGone()) return endRun(RunEnd::Cause::LinkGone);
+    if (m_replyTooLong) return endRun(RunEnd::Cause::ReplyTooLong);
+    // A back face with lines to spare cannot be placed: the front's late lines come
+    // before its own, a reader's extra line after them.
+    if (backLines > 0 && lineCount(back) > backLines) return endRun(RunEnd::Cause::ReplyTooLong);
     const std::string reply = front + back;
     if (m_p.state.HamGoster) m_op.message(reply);
-    if (reply.empty()) return SheetOutcome::EndRun;
+    if (reply.empty()) return endRun(RunEnd::Cause::ReplyEmpty);
     // Every line of a reply ends with CR. A part that stops inside a line was cut short
     // (a reader that stalled or went away): no field is decoded from it, the sheet is
     // neither recorded nor rejected, and the run ends.
     for (const std::string* part : std::initializer_list<const std::string*>{&front, &back}) {
-        if (!part->empty() && part->back() != ctl::CR) return endRun(kEksikCevap);
+        if (!part->empty() && part->back() != ctl::CR) return endRun(RunEnd::Cause::ReplyCut);
     }
     // A face with fewer lines than the windows the program sent is cut short too, even
     // when it stops right after a CR. SR-410 replies keep the rule of the empty rest.
-    if (!sr410 && (lineCount(front) < frontLines || (set.CiftYuzluKagit == 1 && lineCount(back) < backLines)))
-        return endRun(kEksikCevap);
+    if (!sr410 && (lineCount(front) < frontLines || (doubleSided && lineCount(back) < backLines)))
+        return endRun(RunEnd::Cause::ReplyCut);
 
     // The fields.
     if (sr410) decodeMarkTable(reply);
@@ -290,12 +356,18 @@ SheetOutcome SerialCycle::beforeRecord()
 {
     const Settings& set = m_p.settings;
     if (!m_p.state.KagitGecerli || !set.isSekonic() || set.Barkod != 1) return SheetOutcome::Validate;
-    if (!m_link.Port_Yaz(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
+    if (!ask(std::string{ctl::DC3} + "BA05")) return SheetOutcome::Validate;
     const std::string answer = receiveReply(1);
-    if (linkGone()) return endRun(kBaglantiKesildi);
-    if (m_replyTooLong) return endRun(kCokUzun);
+    if (linkGone()) return endRun(RunEnd::Cause::LinkGone);
+    if (m_replyTooLong) return endRun(RunEnd::Cause::ReplyTooLong);
     if (answer.rfind("?1", 0) == 0 || answer.rfind("?2", 0) == 0 || answer == "\r") {
         m_op.message(kBarkodHatasi);
+        return SheetOutcome::NextSheet;
+    }
+    // A barcode is one line. More than one: a late line of the data came first, and the
+    // barcode cannot be told from it.
+    if (lineCount(answer) > 1) {
+        m_op.message(kBarkodHatasi + ("\rOkuyucudan gelen: "_cp + readableBytes(answer)));
         return SheetOutcome::NextSheet;
     }
     const std::string code(safeMid(answer, 1, 8));

@@ -16,6 +16,12 @@
 // whose lines are known (one per window the program sent, the SR-410's lines, the
 // barcode's one) is taken as soon as it holds them and a short silence has followed, so
 // the reader, not the wait, sets the pace.
+//
+// The link stays in step with the reader: before each command that expects a reply the
+// bytes already waiting are dropped (the port keeps them in the capture as unasked); a
+// status or a line count holds no CR, so what came up to the last CR is a late line of
+// an earlier reply; lines past those a reply must hold are no part of it. Nothing a
+// command did not ask for is ever decoded as its answer.
 #include "common/operator.h"
 #include "link/serial/serial_link.h"
 #include "run/program.h"
@@ -23,10 +29,15 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarvel {
+
+// The message of a run the reader ended: the sheet (when its place is known), what
+// happened, and the advice to check the reader's settings.
+std::string readerEndText(const RunEnd& end);
 
 class SerialCycle : public SheetCycle {
 public:
@@ -67,13 +78,19 @@ public:
     static std::chrono::milliseconds shortSilence(int baud);
 
 private:
-    // Waits until more than `atLeast - 1` bytes wait; false after the limit or when the
-    // device is gone.
-    bool waitForCount(int atLeast, std::chrono::milliseconds limit);
+    // Sends a command that expects a reply, after dropping whatever waits: nothing sent
+    // before it may pass for its reply. The answer of Port_Yaz.
+    bool ask(const std::string& command);
+    // A reply of `length` bytes that holds no CR (a status, a line count): the bytes
+    // after the last CR that came, once there are enough of them and either they are
+    // `expected` with nothing behind or a short silence has followed. Nothing when the
+    // limit passes first or the device is gone.
+    std::optional<std::string> receiveFixed(int length, std::chrono::milliseconds limit,
+                                            const std::function<bool(std::string_view)>& expected);
     // The port was closed or a read failed: the reader cannot be heard any more.
     bool linkGone();
-    // The run's end after a reply that cannot be trusted; the message says why.
-    SheetOutcome endRun(const char* why);
+    // The reader ended the run: noted in the run state and told to the operator.
+    SheetOutcome endRun(RunEnd::Cause cause);
     // The lines a field-line reply of one face holds: one per window the program sent;
     // 0 when the reader keeps windows of its own.
     int windowLines(bool back) const;

@@ -276,6 +276,33 @@ TEST_F(SerialReplay, SerialCaptureReplaysWithTheSameWindowsAndRefusesOthers)
     EXPECT_FALSE(fs::exists(dir / "O.dat"));
 }
 
+TEST_F(SerialReplay, ALinkOutOfStepReplaysAsItWasRead)
+{
+    if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";
+    // Garbage for sheet 2's status and a late line after every reply, at a real line
+    // speed with adapter packets: whatever came unasked, and wherever the run dropped
+    // it, the replay meets it at the same place and reads the same.
+    settings({{1, "0"}, {3, "1"}}); // Com1, second output tray
+    std::string direct, said;
+    {
+        tarvel::test::ReaderSimProcess sim(
+            folder, deckOf(6, false, 3),
+            {"--garbage", "2", "--extra-line", "--line-pause", "30", "--baud", "19200", "--packet-ms", "16"});
+        const Result a = run("--layout GOOD --data A", "y\nn\n");
+        ASSERT_EQ(a.status, 0) << a.err;
+        direct = a.out;
+        said = a.err;
+    }
+    EXPECT_EQ(direct, "sheets=5 records=4 errors=1\n");
+    EXPECT_NE(said.find("Okuyucudan gelen: <DEL>#<NAK>"), std::string::npos) << said;
+    const Result b = run("--layout GOOD --data B --replay A.dat.cap", "y\nn\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(b.out, direct);
+    EXPECT_EQ(b.err, said);
+    EXPECT_EQ(readFile(dir / "B.dat"), readFile(dir / "A.dat"));
+    EXPECT_EQ(readFile(dir / "B.dat.hat"), readFile(dir / "A.dat.hat"));
+}
+
 TEST_F(SerialReplay, DuplexReaderBothFacesAndTheBarcode)
 {
     if (!fs::exists(binDir / "tarvel-reader-sim")) GTEST_SKIP() << "tarvel-reader-sim not built";

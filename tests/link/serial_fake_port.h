@@ -60,6 +60,15 @@ public:
         arrive();
         return out;
     }
+    // Bytes the reader sent while the program was busy can be fed in onDrop: they are
+    // waiting when the program drops what waits before its next command.
+    std::string dropWaiting() override
+    {
+        if (onDrop) onDrop();
+        std::string out = readAll();
+        dropped += out;
+        return out;
+    }
     bool failed() override { return broken; }
     bool waitForBytes(int) override
     {
@@ -85,6 +94,8 @@ public:
     std::string waiting;
     std::deque<std::string> later;
     std::function<void(const std::string&)> onWrite;
+    std::function<void()> onDrop;
+    std::string dropped;
 
 private:
     void arrive()

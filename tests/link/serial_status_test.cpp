@@ -139,6 +139,53 @@ TEST(SerialStatus, Questions)
     }
 }
 
+TEST(SerialStatus, BytesReceivedShownWhenTheySayMore)
+{
+    // The bytes behind a status the tables do not know, bytes beyond a status and the
+    // count behind "@" go under the message, before the question line when there is one.
+    struct Case {
+        const char* name;
+        std::string status, gelen;
+        bool tray;
+        int hatadaDur;
+        std::string text; // UTF-8, CR as \r
+    } cases[] = {
+        {"garbage", "\x7f", "\x7f#\x15", false, 0, "Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: <DEL>#<NAK>"},
+        {"unknown, alone", "X", "X", true, 0, "Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: X"},
+        {"accepted start, more behind", "0", "0#", false, 0, "Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: 0#"},
+        {"known with more", "1", "1\xFE", false, 0, "Kağıt sıkıştı\rOkuyucudan gelen: 1<xFE>\rDevam edilecek mi?"},
+        {"known as it is", "1", "1", false, 0, "Kağıt sıkıştı\rDevam edilecek mi?"},
+        {"known pair", "99", "99", false, 0, "Lütfen bu kağıdı tekrar okutun"},
+        {"unknown pair", "\x7f#", "\x7f#", false, 0, "Okuyucudan gelen: <DEL>#\rDevam edilecek mi?"},
+        {"count", "@", "049", false, 0, "Okuma çizgisi hatası\rOkuyucudan gelen: 049\rDevam edilecek mi?"},
+        {"count, second tray", "@", "049", true, 1, "Okuyucudan gelen: 049\rDevam edilecek mi?"},
+        {"nothing given", "X", "", false, 0, "Lütfen bu kağıdı tekrar okutun"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = hataSorusu(c.status, c.tray, c.hatadaDur, c.gelen);
+        EXPECT_TRUE(s.ask);
+        EXPECT_EQ(s.text, utf8ToCp1254(c.text));
+    }
+    // What Hata asks carries them too.
+    test::FakeSerialPort port;
+    ScriptedOperator op;
+    Settings settings;
+    op.answer(Answer::Yes);
+    EXPECT_TRUE(Hata("\x7f", settings, op, port, {}, "\x7f#\x15"));
+    EXPECT_EQ(op.questions(),
+              std::vector<std::string>{utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: <DEL>#<NAK>")});
+}
+
+TEST(SerialStatus, ReadableBytes)
+{
+    EXPECT_EQ(readableBytes("019/"), "019/");
+    EXPECT_EQ(readableBytes(std::string("\0\r\x06\x1f \x7f\x80\xff", 8)), "<NUL><CR><ACK><US> <DEL><x80><xFF>");
+    // A reader that sent far more than a status is shown in part, with its length.
+    const std::string shown = readableBytes(std::string(500, 'Z'));
+    EXPECT_EQ(shown, std::string(48, 'Z') + " ... (500 bayt)");
+}
+
 TEST(SerialStatus, NoClosesPortAndFiles)
 {
     test::FakeSerialPort port;

@@ -583,7 +583,8 @@ void CrashStates::check(const Scenario& s, const Files& state, int shownRecords,
     if (has("EXAM.dat.cap") && !stateSheets && !stateCapture.empty()) {
         // No whole head yet: kept aside whole, never read as a capture.
         bool kept = false;
-        for (const auto& [name, bytes] : after) kept = kept || (name.starts_with("EXAM.dat.cap.") && bytes == stateCapture);
+        for (const auto& [name, bytes] : after)
+            kept = kept || (name.starts_with("EXAM.dat.cap.") && bytes == stateCapture);
         EXPECT_TRUE(kept) << "a capture without its head was not kept aside";
         tornOnce("EXAM.dat.cap", s.captureTail, s.captureTail);
     } else {
@@ -703,8 +704,7 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveRecoversWithNothingLostOrCountedT
 
     // An old batch's error file and capture beside a data file that is gone: kept aside
     // as the new one starts.
-    Scenario leftovers("a new data file beside an old batch's files", false, true, Answer::Yes,
-                       sheets(21, 28, {22}));
+    Scenario leftovers("a new data file beside an old batch's files", false, true, Answer::Yes, sheets(21, 28, {22}));
     leftovers.start = folderAfter(leftovers, sheets(1, 2, {1}));
     leftovers.start.erase("EXAM.dat");
 

@@ -112,7 +112,7 @@ TEST(FaultyReaders, SerialSimulatorFaults)
          {"--garbage", "2"},
          0,
          "sheets=1 records=1 errors=0\n",
-         "Lütfen bu kağıdı tekrar okutun [y/n]",
+         "Lütfen bu kağıdı tekrar okutun\nOkuyucudan gelen: <DEL>#<NAK> [y/n]",
          {1}},
         // Going on after a garbage status: its leftover bytes are not taken for the
         // statuses of the sheets after it.
@@ -120,7 +120,7 @@ TEST(FaultyReaders, SerialSimulatorFaults)
          {"--garbage", "2"},
          0,
          "sheets=3 records=3 errors=0\n",
-         "Lütfen bu kağıdı tekrar okutun [y/n]",
+         "Lütfen bu kağıdı tekrar okutun\nOkuyucudan gelen: <DEL>#<NAK> [y/n]",
          {1, 3, 4},
          4,
          "1\ny\nn\n"},

@@ -62,6 +62,7 @@ CaptureSheet sheetOf(int n)
     s.faces.push_back({1, 154, 58, 0, marks.substr(0, 58 * 48)});
     s.barcodes.push_back({8, 0, std::string("4711\0\xFF\x80z", 8)});
     s.exchanges.push_back({SerialExchange::Front, "0A/\r\xFF"});
+    s.exchanges.push_back({SerialExchange::Unasked, "9/\r#\x15"});
     return s;
 }
 
@@ -186,6 +187,49 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
         std::string why;
         EXPECT_FALSE(r.openBytes(notOne, why));
     }
+}
+
+TEST(CaptureFile, AnOlderVersionIsReadButNeverContinued)
+{
+    // Version 1 had no unasked bytes: its sheets read as they were written, and a run
+    // that goes on with the data file starts a capture of the version it writes, so
+    // that one file never mixes the two.
+    test::TempFolder tmp;
+    const fs::path cap = tmp.path() / "A.dat.cap";
+    CaptureHead old = usbHead();
+    old.version = 1;
+    CaptureSheet oldSheet;
+    oldSheet.exchanges.push_back({SerialExchange::Status, "0"});
+    {
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, old, false));
+        ASSERT_FALSE(w.write(oldSheet));
+    }
+    const std::string written = readFile(cap);
+    {
+        CaptureReader r;
+        std::string why;
+        ASSERT_TRUE(r.open(cap, why)) << why;
+        EXPECT_EQ(r.head(), old);
+        CaptureSheet s;
+        ASSERT_EQ(r.next(s), CaptureReader::Next::Sheet);
+        EXPECT_EQ(s, oldSheet);
+    }
+    {
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), true));
+        ASSERT_FALSE(w.write(sheetOf(1)));
+    }
+    EXPECT_EQ(readFile(tmp.path() / "A.dat.cap.1"), written);
+    CaptureReader r;
+    std::string why;
+    ASSERT_TRUE(r.open(cap, why)) << why;
+    EXPECT_EQ(r.head().version, CaptureHead{}.version);
+    // A version this program does not know yet is no capture it can read.
+    CaptureHead future = usbHead();
+    future.version = static_cast<uint8_t>(CaptureHead{}.version + 1);
+    CaptureReader f;
+    EXPECT_FALSE(f.openBytes(std::string(captureMagic()) + encodeCaptureHead(future), why));
 }
 
 } // namespace

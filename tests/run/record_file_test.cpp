@@ -256,13 +256,13 @@ TEST(RecordFile, NotesOfTheTwoVersionsReadBackAsWritten)
 
     // A note file: the later of its two notes counts; one cut short while it was
     // written leaves the one before it.
-    const std::string first = journalText(notes[1], 8), second = journalText(notes[2], 9);
-    ASSERT_EQ(journalPlaceOf(8), 0u);
-    ASSERT_EQ(journalPlaceOf(9), first.size());
+    const std::string first = journalText(notes[1], 9), second = journalText(notes[2], 10);
+    ASSERT_EQ(first.size(), journalNoteLength());
     EXPECT_EQ(latestNote(first + second)->note, notes[2]);
+    EXPECT_EQ(latestNote(first + second)->place, 1u);
     EXPECT_EQ(latestNote(first + second.substr(0, 90))->note, notes[1]);
     EXPECT_EQ(latestNote(first + std::string(second.size(), '\0'))->note, notes[1]);
-    EXPECT_EQ(latestNote(journalText(notes[0], 10) + second)->note, notes[0]);
+    EXPECT_EQ(latestNote(journalText(notes[0], 11) + second)->note, notes[0]);
     EXPECT_EQ(latestNote(versionOneNote({5, 6}, 12, 8, 3))->note.tornBefore, 3u);
     EXPECT_FALSE(latestNote(damaged + damaged));
 }

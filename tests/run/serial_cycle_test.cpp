@@ -5,6 +5,7 @@
 #include "../link/serial_fake_port.h"
 #include "common/text1254.h"
 #include "decode/decoders.h"
+#include "link/serial/serial_status.h"
 #include "support/scripted_operator.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,8 @@ TEST_F(CycleFixture, NoStatusEndsTheRunAfterTenSeconds)
     answers.clear();
     const auto start = fakeNow;
     EXPECT_EQ(read(), SheetOutcome::EndRun);
-    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Optik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucu kağıdın durumunu bildirmedi.\rOptik okuyucu ayarlarını kontrol edin")});
     EXPECT_GE(fakeNow - start, 10s);
     EXPECT_LE(fakeNow - start, 12s);
     EXPECT_GT(op.pumps(), 5);
@@ -144,7 +146,8 @@ TEST_F(CycleFixture, LineCountThatNeverComesEndsTheRun)
 {
     answers.erase("\x05T\r");
     EXPECT_EQ(read(), SheetOutcome::EndRun);
-    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Optik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucu çizgi sayısını bildirmedi.\rOptik okuyucu ayarlarını kontrol edin")});
 }
 
 TEST_F(CycleFixture, TimingLineMismatch)
@@ -157,7 +160,8 @@ TEST_F(CycleFixture, TimingLineMismatch)
         op.answer(a);
         p.state.KagitGecerli = true;
         const auto outcome = read();
-        EXPECT_EQ(op.questions().back(), utf8ToCp1254("Okuma çizgisi hatası") + Q);
+        // The count the reader gave is shown with the message.
+        EXPECT_EQ(op.questions().back(), utf8ToCp1254("Okuma çizgisi hatası\rOkuyucudan gelen: 012") + Q);
         EXPECT_EQ(port.written, "?\r\x05T\r"); // no data request
         if (a == Answer::Yes) {
             EXPECT_EQ(outcome, SheetOutcome::Faulty);
@@ -168,11 +172,58 @@ TEST_F(CycleFixture, TimingLineMismatch)
     }
 }
 
-TEST_F(CycleFixture, EmptyReplyEndsTheRunWithoutMessage)
+TEST_F(CycleFixture, EmptyReplyEndsTheRunSayingSo)
 {
     field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
     EXPECT_EQ(read(), SheetOutcome::EndRun);
-    EXPECT_TRUE(op.events.empty());
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
+                                 "Okuyucudan kağıdın verisi gelmedi.\rOptik okuyucu ayarlarını kontrol edin")});
+}
+
+TEST_F(CycleFixture, ARunTheReaderEndedNamesTheSheetAndWhatHappened)
+{
+    // Each way the reader ends a run: the message names the sheet by its place in the
+    // run, and the run state keeps the same for the end-of-run summary.
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    field(2, "T", 1, 1, 1, 5, "ABCDE", "X2", 1, true);
+    struct Case {
+        const char* name;
+        bool doubleSided;
+        std::string command, answer; // the command's answer replaced
+        bool breaks;                 // the device goes away after the command
+        RunEnd::Cause cause;
+        const char* what;
+    } cases[] = {
+        {"no status", false, "?\r", "", false, RunEnd::Cause::NoStatus, "Okuyucu kağıdın durumunu bildirmedi."},
+        {"no count", false, "\x05T\r", "", false, RunEnd::Cause::NoLineCount, "Okuyucu çizgi sayısını bildirmedi."},
+        {"empty", false, "\x10R*\r", "", false, RunEnd::Cause::ReplyEmpty, "Okuyucudan kağıdın verisi gelmedi."},
+        {"cut", false, "\x10R*\r", "19", false, RunEnd::Cause::ReplyCut, "Okuyucunun cevabı eksik geldi."},
+        {"gone", false, "\x10R*\r", "19/\r", true, RunEnd::Cause::LinkGone, "Okuyucuyla bağlantı kesildi."},
+        // Back lines to spare: the front's late line may stand before the back's own.
+        {"back too long", true, "/\x10R*\r", "19/\r59/\r", false, RunEnd::Cause::ReplyTooLong,
+         "Okuyucunun cevabı beklenenden uzun."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op = ScriptedOperator{};
+        port.opened = true;
+        port.broken = false;
+        p.settings.CiftYuzluMakine = p.settings.CiftYuzluKagit = c.doubleSided ? 1 : 0;
+        answers = {
+            {"?\r", c.doubleSided ? "00" : "0"}, {"\x05T\r", "013"}, {"\x10R*\r", "19/\r"}, {"/\x10R*\r", "59/\r"}};
+        answers[c.command] = c.answer;
+        port.onWrite = [&](const std::string& w) {
+            port.feed(answers[w]);
+            if (c.breaks && w == c.command) port.broken = true;
+        };
+        p.state.sheetInRun = 7;
+        p.state.readerEnd = {};
+        EXPECT_EQ(read(), SheetOutcome::EndRun);
+        EXPECT_EQ(op.messages(), std::vector<std::string>{
+                                     utf8ToCp1254(std::string("Bu okumanın 7. kağıdı kaydedilmedi; okuma durdu.\r") +
+                                                  c.what + "\rOptik okuyucu ayarlarını kontrol edin")});
+        EXPECT_EQ(p.state.readerEnd, (RunEnd{c.cause, 7}));
+    }
 }
 
 TEST_F(CycleFixture, ReplyCutInsideALineEndsTheRun)
@@ -227,6 +278,8 @@ TEST_F(CycleFixture, ReplyShortOfItsWindowsEndsTheRun)
         {"front short", false, "19/\r", "", SheetOutcome::EndRun},
         {"front whole", false, "19/\r29/\r", "", SheetOutcome::Validate},
         {"front one line more", false, "19/\r29/\r39/\r", "", SheetOutcome::Validate},
+        // A line that comes after the reply held its lines is no part of it, whole or not.
+        {"front, part of a line more", false, "19/\r29/\r3", "", SheetOutcome::Validate},
         {"back short", true, "19/\r29/\r", "", SheetOutcome::EndRun},
         {"back whole", true, "19/\r29/\r", "49/\r", SheetOutcome::Validate},
     };
@@ -250,6 +303,66 @@ TEST_F(CycleFixture, ReplyShortOfItsWindowsEndsTheRun)
             EXPECT_TRUE(op.messages().empty());
             EXPECT_EQ(value(2), "B");
         }
+    }
+}
+
+TEST_F(CycleFixture, StrayBytesNeverPassForAReply)
+{
+    // Bytes no command asked for: the end of an earlier reply that came late (a line,
+    // whole or in pieces, before a status or a count), or bytes waiting before any
+    // command. The sheet reads as if they had not come.
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    struct Case {
+        const char* name;
+        std::string status, count, front;
+        std::vector<std::string> later; // arriving piece by piece after "?"
+        std::string atEachDrop;         // waiting before every command
+    } cases[] = {
+        {"a late line before the status", "19/\r0", "013", "19/\r", {}, ""},
+        {"a late line in pieces", "19", "013", "19/\r", {"/\r", "0"}, ""},
+        {"a late line before the count", "0", "29/\r013", "19/\r", {}, ""},
+        {"a late part of a line after the reply", "0", "013", "19/\r9", {}, ""},
+        {"bytes waiting before every command", "0", "013", "19/\r", {}, "#\x15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op = ScriptedOperator{};
+        port.written.clear();
+        port.dropped.clear();
+        answers = {{"?\r", c.status}, {"\x05T\r", c.count}, {"\x10R*\r", c.front}};
+        port.onWrite = [&](const std::string& w) {
+            port.feed(answers[w]);
+            if (w == "?\r")
+                for (const auto& piece : c.later) port.feedLater(piece);
+        };
+        port.onDrop = [&] { port.feed(c.atEachDrop); };
+        p.tables.AlanDegeri.set(1, "old");
+        EXPECT_EQ(read(), SheetOutcome::Validate);
+        EXPECT_EQ(value(1), "A");
+        EXPECT_TRUE(op.events.empty());
+        EXPECT_EQ(port.written, "?\r\x05T\r\x10R*\r");
+        EXPECT_EQ(port.dropped, c.atEachDrop + c.atEachDrop + c.atEachDrop);
+    }
+}
+
+TEST_F(CycleFixture, GarbageForAStatusIsShownAndLeavesNothingBehind)
+{
+    field(1, "T", 1, 1, 1, 5, "ABCDE", "X2", 1);
+    answers["\x10R*\r"] = "19/\r";
+    for (const std::string garbage : {"\x7f#\x15", "0#\x15"}) {
+        SCOPED_TRACE(garbage);
+        op = ScriptedOperator{};
+        port.dropped.clear();
+        answers["?\r"] = garbage;
+        op.answer(Answer::Yes);
+        EXPECT_EQ(read(), SheetOutcome::NextSheet);
+        EXPECT_EQ(op.questions(),
+                  std::vector<std::string>{utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: ") +
+                                           readableBytes(garbage)});
+        // The next sheet's status is its own.
+        answers["?\r"] = "0";
+        EXPECT_EQ(read(), SheetOutcome::Validate);
+        EXPECT_EQ(port.dropped, "");
     }
 }
 
@@ -428,6 +541,20 @@ TEST_F(CycleFixture, BarcodeAnswers)
         EXPECT_EQ(value(2), "B");
         const std::vector<std::string> none, error{utf8ToCp1254("Barkod hatası")};
         EXPECT_EQ(o.messages(), c.outcome == SheetOutcome::NextSheet ? error : none);
+    }
+    // Two lines: a late line of the data came before the barcode, which cannot be told
+    // from it. No record, and what came is shown.
+    {
+        ScriptedOperator o;
+        SerialLink l(port, o, p.settings, {});
+        answers
+            ["\x13"
+             "BA05\r"] = "39/\rA12345678\r";
+        p.tables.AlanDegeri.set(1, "old");
+        EXPECT_EQ(SerialCycle(p, o, l, options).beforeRecord(), SheetOutcome::NextSheet);
+        EXPECT_EQ(value(1), "old");
+        EXPECT_EQ(o.messages(),
+                  std::vector<std::string>{utf8ToCp1254("Barkod hatası\rOkuyucudan gelen: 39/<CR>A12345678<CR>")});
     }
     // A faulty sheet, or the barcode setting off: no barcode command.
     port.written.clear();

@@ -193,7 +193,8 @@ TEST_F(SerialRun, StatusesAndTheOperatorsAnswers)
          true,
          kSheet1 + "status 40\n" + kSheet2 + "status 00\n",
          {Answer::Yes, Answer::No},
-         {"\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
+         // Neither character has a message: what came is shown above the question.
+         {"Okuyucudan gelen: 00\rDevam edilecek mi?", "Tepsi boş\rDevam edilecek mi?"},
          "B E38A\r\n"},
         {"duplex, both faces",
          true,
@@ -244,8 +245,8 @@ TEST_F(SerialRun, Sr410)
     op.answers({Answer::Yes, Answer::No}); // "@" of sheet 2: go on; then the empty tray
     run();
     EXPECT_EQ(data(), "B EZ\r\n");
-    EXPECT_EQ(op.questions(),
-              (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası") + Q, utf8ToCp1254("Tepsi boş") + Q}));
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{utf8ToCp1254("Okuma çizgisi hatası\rOkuyucudan gelen: 004") + Q,
+                                                        utf8ToCp1254("Tepsi boş") + Q}));
     const std::string want = kReset + "<DLE>W<CR>\n<STX>010301010501112<CR>\n<DLE>W<CR>\n<STX>010301060101112<CR>\n" +
                              "?<CR>\n<ENQ>T<CR>\n<DLE>ED001003<CR>\n?<CR>\n<ENQ>T<CR>\n?<CR>\n";
     EXPECT_EQ(settle(sim, want.size()), want); // no reject command with the SR-410
@@ -275,8 +276,10 @@ TEST_F(SerialRun, FewerLinesThanWindowsIsACutReply)
     test::ReaderSimProcess sim(folder.path(), kSheet1, {"--cut", "1:8"});
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
-    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254(
-                                 "Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Bu okumanın 1. kağıdı kaydedilmedi; okuma durdu.\r"
+                                                                   "Okuyucunun cevabı eksik geldi.\r"
+                                                                   "Optik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(p.state.readerEnd, (RunEnd{RunEnd::Cause::ReplyCut, 1}));
     EXPECT_EQ(data(), "");
 }
 
@@ -298,7 +301,7 @@ TEST_F(SerialRun, NanhaoWithoutStatusCommand)
     EXPECT_EQ(settle(sim, want.size()), want); // no reset, no windows, no "?"
 }
 
-TEST_F(SerialRun, EmptyReplyEndsTheRunQuietly)
+TEST_F(SerialRun, EmptyReplyEndsTheRunSayingSo)
 {
     layout(kLayout);
     p.settings.OkuyucuMarka = "Nanhao";
@@ -306,7 +309,9 @@ TEST_F(SerialRun, EmptyReplyEndsTheRunQuietly)
     test::ReaderSimProcess sim(folder.path(), kSheet1, {"--unprompted"}); // no windows kept
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
-    EXPECT_TRUE(op.messages().empty());
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Bu okumanın 1. kağıdı kaydedilmedi; okuma durdu.\r"
+                                                                   "Okuyucudan kağıdın verisi gelmedi.\r"
+                                                                   "Optik okuyucu ayarlarını kontrol edin")});
     EXPECT_TRUE(op.questions().empty());
     EXPECT_EQ(data(), "");
 }
@@ -324,7 +329,9 @@ TEST_F(SerialRun, NoStatusEndsTheRunAfterTenSeconds)
     test::ReaderSimProcess sim(folder.path(), kSheet1);
     run();
     EXPECT_EQ(result, ReadResult::RunEnded);
-    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Optik okuyucu ayarlarını kontrol edin")});
+    EXPECT_EQ(op.messages(), std::vector<std::string>{utf8ToCp1254("Bu okumanın 1. kağıdı kaydedilmedi; okuma durdu.\r"
+                                                                   "Okuyucu kağıdın durumunu bildirmedi.\r"
+                                                                   "Optik okuyucu ayarlarını kontrol edin")});
     EXPECT_GE(moved - SerialLink::Clock::time_point{}, 10s);
     EXPECT_EQ(data(), "");
 }
@@ -332,8 +339,11 @@ TEST_F(SerialRun, NoStatusEndsTheRunAfterTenSeconds)
 TEST_F(SerialRun, FaultsEndInAClearState)
 {
     layout(kLayout);
-    const std::string cut = utf8ToCp1254("Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
-    const std::string gone = utf8ToCp1254("Okuyucuyla bağlantı kesildi.\rOptik okuyucu ayarlarını kontrol edin");
+    const std::string second = "Bu okumanın 2. kağıdı kaydedilmedi; okuma durdu.\r";
+    const std::string cut =
+        utf8ToCp1254(second + "Okuyucunun cevabı eksik geldi.\rOptik okuyucu ayarlarını kontrol edin");
+    const std::string gone =
+        utf8ToCp1254(second + "Okuyucuyla bağlantı kesildi.\rOptik okuyucu ayarlarını kontrol edin");
     struct Case {
         std::vector<std::string> options;
         std::vector<Answer> answers;
@@ -342,7 +352,11 @@ TEST_F(SerialRun, FaultsEndInAClearState)
         std::vector<std::string> questions;
     } cases[] = {
         {{"--no-ack"}, {}, true, {utf8ToCp1254("Bağlantı noktasını kontrol edin")}, {}},
-        {{"--garbage", "2"}, {Answer::No}, false, {}, {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun")}},
+        {{"--garbage", "2"},
+         {Answer::No},
+         false,
+         {},
+         {utf8ToCp1254("Lütfen bu kağıdı tekrar okutun\rOkuyucudan gelen: <DEL>#<NAK>")}},
         {{"--cut", "2:5"}, {}, false, {cut}, {}},
         {{"--slow", "2:900"}, {}, false, {cut}, {}},
         // The reader goes away mid-reply: whatever came of it, the run ends saying so.

@@ -28,6 +28,10 @@ public:
     virtual int inBufferCount() = 0;     // bytes waiting
     virtual std::string readAll() = 0;   // all waiting bytes
     virtual std::string read(int n) = 0; // exactly n waiting bytes (fewer if fewer wait)
+    // Drops the bytes waiting before a command that expects a reply, so that nothing
+    // sent earlier passes for its reply; returns them. A port that keeps a record of the
+    // reader's bytes notes them as unasked.
+    virtual std::string dropWaiting() { return readAll(); }
     // Waits up to ms milliseconds for new bytes without spinning; true when some came.
     virtual bool waitForBytes(int ms) = 0;
     // Bits per second on the line, for timing replies by their bytes.

@@ -105,7 +105,11 @@ bool durumCiddi(char c)
     return k && k->ciddi;
 }
 
-HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
+namespace {
+
+// The message of a status by the tables; `bilinmeyen` is set when the tables do not
+// know it (the bytes behind it then say what came).
+HataSorusu soru(std::string_view d, bool ikinciTepsi, int HatadaDur, bool& bilinmeyen)
 {
     HataSorusu s;
     s.text = std::string(kSoru);
@@ -120,6 +124,7 @@ HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
         const std::string_view on = durumMesaji(d[1], false);
         if (!arka.empty() || !on.empty())
             s.text = "Ön yüz : "_cp + std::string(on) + "\rArka yüz : "_cp + std::string(arka) + " " + s.text;
+        else bilinmeyen = true;
         return s;
     }
 
@@ -138,15 +143,60 @@ HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur)
     } else {
         s.text = std::string(kTekrarOkut);
         ciddi = true;
+        bilinmeyen = true;
     }
     if (ikinciTepsi && !ciddi && HatadaDur != 1) s.ask = false;
     return s;
 }
 
-bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op, SerialPort& port,
-          const std::function<void()>& closeFiles)
+constexpr std::array<std::string_view, 32> kKontrolAdlari{
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
+    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"};
+static_assert(kKontrolAdlari.size() == 32, "one name per control byte");
+
+// More than a status or a count ever holds; a reader that sent more is shown in part.
+constexpr size_t kGosterilen = 48;
+
+} // namespace
+
+HataSorusu hataSorusu(std::string_view d, bool ikinciTepsi, int HatadaDur, std::string_view gelen)
 {
-    const HataSorusu s = hataSorusu(OkuyucuDurumu, settings.CiftCikisTepsisi == 1, settings.HatadaDur);
+    bool bilinmeyen = false;
+    HataSorusu s = soru(d, ikinciTepsi, HatadaDur, bilinmeyen);
+    if (gelen.empty() || (gelen == d && !bilinmeyen)) return s;
+    // The bytes go under the message, before the question line when there is one.
+    const std::string satir = "Okuyucudan gelen: "_cp + readableBytes(gelen);
+    std::string mesaj = s.text;
+    const bool soruVar = mesaj.ends_with(kSoru);
+    if (soruVar) mesaj.resize(mesaj.size() - kSoru.size());
+    s.text = (mesaj.empty() ? std::string() : mesaj + '\r') + satir + (soruVar ? std::string(kSoru) : std::string());
+    return s;
+}
+
+std::string readableBytes(std::string_view bytes)
+{
+    std::string out;
+    for (size_t i = 0; i < bytes.size() && i < kGosterilen; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < kKontrolAdlari.size()) {
+            out += '<' + std::string(kKontrolAdlari[c]) + '>';
+        } else if (c == 127) {
+            out += "<DEL>";
+        } else if (c > 127) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += std::string("<x") + kHex[c >> 4] + kHex[c & 15] + '>';
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (bytes.size() > kGosterilen) out += " ... (" + std::to_string(bytes.size()) + " bayt)";
+    return out;
+}
+
+bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op, SerialPort& port,
+          const std::function<void()>& closeFiles, std::string_view gelen)
+{
+    const HataSorusu s = hataSorusu(OkuyucuDurumu, settings.CiftCikisTepsisi == 1, settings.HatadaDur, gelen);
     if (!s.ask) return true;
     if (op.question(s.text, Buttons::YesNo) == Answer::Yes) return true;
     port.close();
@@ -154,9 +204,10 @@ bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& 
     return false;
 }
 
-bool Hata(const std::string& OkuyucuDurumu, SerialLink& link)
+bool Hata(const std::string& OkuyucuDurumu, SerialLink& link, std::string_view gelen)
 {
-    return Hata(OkuyucuDurumu, link.settings(), link.op(), link.port(), [&] { link.closeFiles(); });
+    const auto closeFiles = [&link] { link.closeFiles(); };
+    return Hata(OkuyucuDurumu, link.settings(), link.op(), link.port(), closeFiles, gelen);
 }
 
 } // namespace tarvel

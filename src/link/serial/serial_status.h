@@ -25,14 +25,22 @@ std::string_view durumMesaji(char c, bool single);
 // Serious marks of the character table; false for characters without a row.
 bool durumCiddi(char c);
 
-HataSorusu hataSorusu(std::string_view OkuyucuDurumu, bool ikinciTepsi, int HatadaDur);
+// gelen: the bytes the reader sent for the status (or the line count behind "@"). They
+// are shown, readably, under the message when they say more than the status does: a
+// status that is not in the tables, bytes beyond it, the count behind "@".
+HataSorusu hataSorusu(std::string_view OkuyucuDurumu, bool ikinciTepsi, int HatadaDur, std::string_view gelen = {});
 
 // Shows the status's message by its rules; true: go on. On No it closes the port and
 // calls closeFiles (the data file, the error file, any open input file) and answers
 // false.
 bool Hata(const std::string& OkuyucuDurumu, const Settings& settings, Operator& op, SerialPort& port,
-          const std::function<void()>& closeFiles);
+          const std::function<void()>& closeFiles, std::string_view gelen = {});
 // The same over a command link's port, operator, settings and files.
-bool Hata(const std::string& OkuyucuDurumu, SerialLink& link);
+bool Hata(const std::string& OkuyucuDurumu, SerialLink& link, std::string_view gelen = {});
+
+// Bytes from the reader as an operator can read them: printable ASCII as it is, control
+// bytes by their names in angle brackets (<CR>, <NAK>, <DEL>), other bytes as <xHH>;
+// a long run of bytes is cut, saying how many there were.
+std::string readableBytes(std::string_view bytes);
 
 } // namespace tarvel
