@@ -155,15 +155,15 @@ TEST_F(OlderFileErrors, RecordThatCannotBeWrittenShowsTheBareMessageAndEndsTheRu
         layout({fieldLine(2, "X")});
         op = ScriptedOperator{};
         link.sheets.clear();
-        // A record of 300 characters where every file may hold 200 bytes at most, as on a
-        // full device.
-        link.sheets.push_back({{{1, std::string(300, 'A')}}, c.outcome, SheetOutcome::Validate, true});
+        // A record of 600 characters where every file may hold 500 bytes at most (room
+        // for the notes kept beside the files), as on a full device.
+        link.sheets.push_back({{{1, std::string(600, 'A')}}, c.outcome, SheetOutcome::Validate, true});
         link.sheets.push_back({{{1, "CD"}}});
         rlimit old{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto handler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = old;
-        limited.rlim_cur = 200;
+        limited.rlim_cur = 500;
         setrlimit(RLIMIT_FSIZE, &limited);
         const ReadResult r = read();
         setrlimit(RLIMIT_FSIZE, &old);
