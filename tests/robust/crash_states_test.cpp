@@ -19,6 +19,7 @@
 #include "common/operator.h"
 #include "common/os_file.h"
 #include "common/program_end.h"
+#include "common/text1254.h"
 #include "robust_support.h"
 #include "run/capture_file.h"
 #include "run/reading_run.h"
@@ -721,6 +722,106 @@ TEST_F(CrashStates, EveryStateAPowerCutCanLeaveRecoversWithNothingLostOrCountedT
               << std::chrono::duration<double>(Clock::now() - m_began).count() << " s)" << std::endl;
     RecordProperty("states", std::to_string(m_states));
     EXPECT_GE(m_states, kStatesAtLeast) << "too few states in the time given";
+}
+
+// Every record goes to the device before it is shown and counted, in the order a power
+// cut needs: the sheet's capture record, then the note, then the record itself.
+TEST_F(CrashStates, EachRecordReachesTheDeviceInOrderBeforeItIsShown)
+{
+    TempDir folder;
+    StepRecorder recorder;
+    Scenario s("a new data file", false, true, Answer::Yes, {{1}, {0}, {2}, {3}});
+    run(s, folder.path(), s.sheets, Answer::Yes, recorder, [&](const Program& p) {
+        recorder.steps.push_back({{}, true, p.state.KagitSayisi, p.state.HataliSayisi});
+    });
+    using K = FileEvent::Kind;
+    const std::vector<std::pair<K, std::string>> good = {{K::Wrote, "EXAM.dat.cap"}, {K::Synced, "EXAM.dat.cap"},
+                                                         {K::Wrote, "EXAM.dat.jrn"}, {K::Synced, "EXAM.dat.jrn"},
+                                                         {K::Wrote, "EXAM.dat"},     {K::Synced, "EXAM.dat"}};
+    const std::vector<std::pair<K, std::string>> bad = {{K::Wrote, "EXAM.dat.cap"},     {K::Synced, "EXAM.dat.cap"},
+                                                        {K::Wrote, "EXAM.dat.hat.jrn"}, {K::Synced, "EXAM.dat.hat.jrn"},
+                                                        {K::Wrote, "EXAM.dat.hat"},     {K::Synced, "EXAM.dat.hat"}};
+    // The steps since the last record shown, in order, hold the expected ones in order.
+    auto inOrder = [](const std::vector<FileEvent>& events, const std::vector<std::pair<K, std::string>>& expected) {
+        size_t at = 0;
+        for (const FileEvent& e : events)
+            if (at < expected.size() && e.kind == expected[at].first && e.path.filename() == expected[at].second) ++at;
+        return at == expected.size();
+    };
+    std::vector<FileEvent> since;
+    int records = 0, errors = 0, shown = 0;
+    for (const Step& step : recorder.steps) {
+        if (!step.shown) {
+            since.push_back(step.event);
+            continue;
+        }
+        if (step.records > records) {
+            EXPECT_TRUE(inOrder(since, good)) << "record " << step.records;
+        }
+        if (step.errors > errors) {
+            EXPECT_TRUE(inOrder(since, bad)) << "error record " << step.errors;
+        }
+        if (step.records > records || step.errors > errors) {
+            ++shown;
+            since.clear();
+        }
+        records = step.records;
+        errors = step.errors;
+    }
+    EXPECT_EQ(records, 3);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(shown, 4);
+}
+
+// A sync the device fails is a write that failed: for a record or its note, the
+// operator reads "Dosya yazma hatası", the sheet is not counted, nothing of its record
+// stays, and the run ends; for the capture, the operator is told once and the run goes
+// on without it. No sync is tried twice.
+TEST_F(CrashStates, ASyncTheDeviceFailsIsAFailedWrite)
+{
+    struct Failing : FileWatch {
+        std::string file;
+        int failAt = 0;
+        std::map<std::string, int> syncs;
+        void seen(const FileEvent&) override {}
+        Sync beforeSync(const fs::path& path) override
+        {
+            const int n = ++syncs[path.filename().string()];
+            return path.filename() == file && n == failAt ? Sync::Fail : Sync::Skip;
+        }
+    };
+    struct Case {
+        const char* file;
+        int failAt; // the sync of that file that fails
+        int records;
+        int syncsOfTheFile;
+        const char* message;
+    } cases[] = {
+        // The data file's second sync is the second record's.
+        {"EXAM.dat", 2, 1, 2, "Dosya yazma hatası "},
+        // The note's first sync is the first record's, its second the second's.
+        {"EXAM.dat.jrn", 2, 1, 2, "Dosya yazma hatası "},
+        // The capture's first sync is its head's, its third the second sheet's.
+        {"EXAM.dat.cap", 3, 4, 3, "Okuma kaydı yazılamıyor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir folder;
+        Failing watch;
+        watch.file = c.file;
+        watch.failAt = c.failAt;
+        Scenario s("sync fails", false, false, Answer::Yes, {{1}, {2}, {3}, {4}});
+        const Ran r = run(s, folder.path(), s.sheets, Answer::Yes, watch);
+        EXPECT_FALSE(r.ended);
+        EXPECT_EQ(r.records, c.records);
+        std::string records;
+        for (int n = 1; n <= c.records; ++n) records += recordOf(n, n) + "\r\n";
+        EXPECT_EQ(readFile(folder / "EXAM.dat"), records);
+        EXPECT_EQ(watch.syncs[c.file], c.syncsOfTheFile) << "a failed sync tried again";
+        int told = 0;
+        for (const std::string& m : r.messages) told += m.find(utf8ToCp1254(c.message)) == 0 ? 1 : 0;
+        EXPECT_EQ(told, 1);
+    }
 }
 
 } // namespace
