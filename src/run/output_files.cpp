@@ -352,10 +352,16 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     // an old batch's error file or capture keeps them aside without a word (the run's
     // keptAside says it).
     auto startAfresh = [&](int which, bool tell) {
+        // A note another run made and holds meanwhile: that run has the file.
+        auto prepare = [&](RecordFile& file) {
+            auto err = file.prepareJournal();
+            if (err && err->fault == FileFault::InUse) return false;
+            if (err) fail(which, *err);
+            return true;
+        };
         if (const auto& err = files.data.writeError()) fail(which, *err);
-        if (auto err = files.data.prepareJournal()) fail(which, *err);
-        if (tray)
-            if (auto err = files.error.prepareJournal()) fail(which, *err);
+        if (!prepare(files.data)) return refuse(files.data.path(), FileFault::InUse);
+        if (tray && !prepare(files.error)) return refuse(files.error.path(), FileFault::InUse);
         const size_t before = p.state.keptAside.size();
         if (auto err = keepAside(p, files)) fail(which, *err);
         if (tell && p.state.keptAside.size() > before)
@@ -363,6 +369,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
                 keptText({p.state.keptAside.begin() + static_cast<std::ptrdiff_t>(before), p.state.keptAside.end()},
                          false),
                 Icon::Information);
+        return OpenResult::Opened;
     };
     auto start = [&](int which) {
         if (auto f = startAll(p, files, op)) {
@@ -373,7 +380,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     };
 
     if (!files.data.exists()) {
-        startAfresh(1, false);
+        if (startAfresh(1, false) == OpenResult::Refused) return OpenResult::Refused;
         if (start(1) == OpenResult::Refused) return OpenResult::Refused;
         p.state.KagitSayisi = 0;
     } else {
@@ -394,7 +401,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
             if (rb.lastCut)
                 if (auto err = files.data.writeLine({})) fail(2, *err);
         } else if (a == Answer::No) {
-            startAfresh(3, true);
+            if (startAfresh(3, true) == OpenResult::Refused) return OpenResult::Refused;
             if (start(3) == OpenResult::Refused) return OpenResult::Refused;
             p.state.KagitSayisi = 0;
         } else {

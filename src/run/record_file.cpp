@@ -148,6 +148,8 @@ std::variant<uint64_t, FileError> setAsideTornTail(OsFile& file, OsFile& torn, u
 
 std::optional<FileRefusal> RecordFile::claim(const std::filesystem::path& path, FileWatch* watch)
 {
+    // A note or torn file another run holds means that run holds the file: the refusal
+    // names the file; anything else in their place is named itself.
     close();
     m_path = path;
     m_watch = watch;
@@ -168,11 +170,11 @@ std::optional<FileRefusal> RecordFile::claim(const std::filesystem::path& path, 
         err = openHeld(m_journal, journalPath, OsFile::Access::Read, watch); // read now, refused when written
     if (err) {
         close();
-        return FileRefusal{journalPath, *err};
+        return FileRefusal{err->fault == FileFault::InUse ? path : journalPath, *err};
     }
     if (auto tornErr = openHeld(m_torn, tornPathOf(path), OsFile::Access::ReadAppend, watch)) {
         close();
-        return FileRefusal{tornPathOf(path), *tornErr};
+        return FileRefusal{tornErr->fault == FileFault::InUse ? path : tornPathOf(path), *tornErr};
     }
 
     if (m_journal.isOpen()) {

@@ -50,43 +50,44 @@ std::unique_ptr<Child> startRun(const fs::path& dir, const std::string& data, co
     return std::make_unique<Child>(options);
 }
 
-TEST(OneClaim, TwoRunsStartedAtOnceOnANewFileLeaveOneWinnerAndAnInUseMessage)
+TEST(OneClaim, RunsStartedAtOnceOnANewFileLeaveOneWinnerAndInUseMessages)
 {
-    // Each pair starts together on a data file that is not there yet; whichever comes
-    // second must get the in-use message and exit status 2, never a write error.
+    // Several runs start together on a data file that is not there yet; all but the one
+    // that made it must get the in-use message and exit status 2, never a write error.
     TempDir tmp;
     copyProgramFolder("usb", tmp / "program");
-    constexpr int kPairs = 20;
+    constexpr int kGroups = 25;
+    constexpr int kRuns = 4;
     int refused = 0;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        SCOPED_TRACE("pair " + std::to_string(pair));
-        const std::string data = "RACE" + std::to_string(pair);
-        // Twenty sheets, five milliseconds each: the two runs overlap.
-        auto a = startRun(tmp.path(), data, "1\nn\n", deckOf(1, 20), 5, "a");
-        auto b = startRun(tmp.path(), data, "1\nn\n", deckOf(1, 20), 5, "b");
-        ASSERT_TRUE(a->wait(30s));
-        ASSERT_TRUE(b->wait(30s));
+    for (int group = 0; group < kGroups; ++group) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        const std::string data = "RACE" + std::to_string(group);
+        // Twenty sheets, five milliseconds each: the runs overlap.
+        std::vector<std::unique_ptr<Child>> runs;
+        for (int k = 0; k < kRuns; ++k)
+            runs.push_back(startRun(tmp.path(), data, "1\nn\n", deckOf(1, 20), 5, "r" + std::to_string(k)));
         int winners = 0;
-        for (const char* tag : {"a", "b"}) {
-            const Child& c = std::string(tag) == "a" ? *a : *b;
-            const std::string out = readFile(tmp / (std::string(tag) + ".out"));
-            const std::string err = readFile(tmp / (std::string(tag) + ".err"));
+        for (int k = 0; k < kRuns; ++k) {
+            const std::string tag = "r" + std::to_string(k);
+            ASSERT_TRUE(runs[static_cast<size_t>(k)]->wait(30s));
+            const int status = runs[static_cast<size_t>(k)]->exitStatus();
+            const std::string out = readFile(tmp / (tag + ".out"));
+            const std::string err = readFile(tmp / (tag + ".err"));
             EXPECT_EQ(err.find("Dosya yazma hatası"), std::string::npos) << tag << ": " << err;
-            if (c.exitStatus() == 2) {
+            if (status == 2) {
                 ++refused;
                 EXPECT_EQ(out, "") << "a refused run prints no closing line";
                 EXPECT_NE(err.find(data + ".dat" + kInUse), std::string::npos) << tag << ": " << err;
             } else {
-                EXPECT_EQ(c.exitStatus(), 0) << tag << ": " << err;
+                EXPECT_EQ(status, 0) << tag << ": " << err;
                 ++winners;
             }
         }
         EXPECT_EQ(winners, 1);
-        const auto records = wholeRecords(readFile(tmp / (data + ".dat")));
-        EXPECT_EQ(records.size(), 20u);
+        EXPECT_EQ(wholeRecords(readFile(tmp / (data + ".dat"))).size(), 20u);
         ASSERT_FALSE(HasFailure());
     }
-    std::cout << refused << " of " << 2 * kPairs << " runs found the file in use" << std::endl;
+    std::cout << refused << " of " << kGroups * kRuns << " runs found the file in use" << std::endl;
 }
 
 TEST(OneClaim, APathThatIsALinkToAnotherRunsFileIsRefused)
@@ -119,7 +120,10 @@ TEST(OneClaim, APathThatIsALinkToAnotherRunsFileIsRefused)
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("LINKED.dat" + kInUse), std::string::npos) << r.err;
-        EXPECT_EQ(readFile(tmp / target).substr(0, before.size()), before) << "changed under the first run";
+        // The capture only grows (the note is the first run's to rewrite).
+        if (std::string(target) == "EXAM.dat.cap") {
+            EXPECT_EQ(readFile(tmp / target).substr(0, before.size()), before) << "changed under the first run";
+        }
         fs::remove(link);
     }
     ASSERT_TRUE(first->wait(60s));
@@ -134,11 +138,8 @@ TEST(OneClaim, LinksPlantedBesideTheDataFileAreRefusedAndNotFollowed)
         const char* planted;
         bool secondTray;
     } cases[] = {
-        {"note", "EXAM.dat.jrn", false},
-        {"error file", "EXAM.dat.hat", true},
-        {"capture", "EXAM.dat.cap", false},
-        {"torn file", "EXAM.dat.torn", false},
-        {"data file", "EXAM.dat", false},
+        {"note", "EXAM.dat.jrn", false},       {"error file", "EXAM.dat.hat", true}, {"capture", "EXAM.dat.cap", false},
+        {"torn file", "EXAM.dat.torn", false}, {"data file", "EXAM.dat", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
