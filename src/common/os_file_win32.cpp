@@ -181,9 +181,12 @@ bool OsFile::pathNamesThisFile() const
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION a{}, b{};
+    // Wine reports no volume for a handle whose file was renamed since it was opened:
+    // the volumes are compared only when both are known.
     const bool same = GetFileInformationByHandle(named, &a) && GetFileInformationByHandle(handleOf(m_fd), &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                      a.nFileIndexLow == b.nFileIndexLow;
+                      (a.dwVolumeSerialNumber == b.dwVolumeSerialNumber || a.dwVolumeSerialNumber == 0 ||
+                       b.dwVolumeSerialNumber == 0) &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
     CloseHandle(named);
     return same;
 }

@@ -68,9 +68,10 @@ std::string keptText(const std::vector<KeptFile>& kept, bool finished)
 {
     std::string text = finished ? "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp
                                 : "Önceki dosyalar silinmedi:"_cp;
-    for (const KeptFile& k : kept)
-        text +=
-            "\r" + nameText(k.from.filename()) + " dosyası "_cp + nameText(k.to.filename()) + " adıyla saklandı."_cp;
+    // The data file is moved last and named first.
+    for (auto k = kept.rbegin(); k != kept.rend(); ++k)
+        text += "\r" + nameText(k->from.filename()) + " dosyası "_cp + nameText(k->to.filename()) +
+                " adıyla saklandı."_cp;
     return text;
 }
 

@@ -181,9 +181,12 @@ TEST(RecordFileRecovery, ATornFileThatCannotBeWrittenLeavesTheRecordInPlace)
     EXPECT_EQ(refused->error.fault, FileFault::NotRegular);
     fs::remove(tornPathOf(data));
     fs::create_directory(dir / "elsewhere");
-    fs::create_symlink(dir / "elsewhere" / "torn", tornPathOf(data));
-    ASSERT_TRUE(f.claim(data).has_value()) << "a link in the torn file's place";
-    fs::remove(tornPathOf(data));
+    std::error_code linked;
+    fs::create_symlink(dir / "elsewhere" / "torn", tornPathOf(data), linked);
+    if (!linked) { // (a system without symbolic links has none to plant)
+        ASSERT_TRUE(f.claim(data).has_value()) << "a link in the torn file's place";
+        fs::remove(tornPathOf(data));
+    }
 
     // The torn file cannot be made: the folder may not be written.
     RecordFile g;
