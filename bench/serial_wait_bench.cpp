@@ -1,9 +1,9 @@
 // Processor time of the serial cycle's waits against a silent reader on the reader
 // simulator's pseudo-terminal. The counter cpu_percent is the process's user and
 // system time over the wall time of the wait, in percent of one core (goal: < 5).
+#include "cycles/serial_cycle.h"
 #include "link/serial/qt_serial_port.h"
 #include "link/serial/serial_link.h"
-#include "run/serial_cycle.h"
 #include "support/scripted_operator.h"
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,9 @@
 // sheet in time and bytes. The syncs that put each record on the device are left out
 // here, so that the figure is the cycle's own cost; BM_DurableRun measures them, on a
 // folder on a disk.
-#include "common/os_file.h"
+#include "platform/os_file.h"
+#include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
-#include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 #include "support/scripted_operator.h"
 

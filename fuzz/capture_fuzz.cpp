@@ -5,7 +5,7 @@
 // The first byte picks the form: even, the rest is the file as it is; odd, the rest is
 // cut at each 0xFF byte into record bodies (the first a head) that are compressed and
 // checksummed here, as a writer would.
-#include "run/capture_file.h"
+#include "readers/capture_file.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
 // Any bytes as a layout file: the loader and the preview finish, stay within the
 // 500-field tables and leave every name padded.
-#include "run/layout_loader.h"
+#include "layout/layout_loader.h"
 #include "support/scripted_operator.h"
 
 #include <cstdint>

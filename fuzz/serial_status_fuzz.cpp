@@ -2,9 +2,9 @@
 // pieces: no crash, no hang, and a reply without blanks decodes the same whichever
 // way it arrives (Okut trims the blanks around each piece, so only then must they
 // agree).
+#include "cycles/serial_cycle.h"
 #include "link/serial/serial_link.h"
 #include "link/serial/serial_status.h"
-#include "run/serial_cycle.h"
 #include "support/scripted_operator.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

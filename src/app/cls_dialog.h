@@ -1,8 +1,10 @@
 #pragma once
-// clsDialog: the open-file dialog of the Read command. One instance belongs to the main
-// window and remembers the last name chosen, which is where the next dialog starts.
-// The dialog is Qt's own (not the platform's), so it behaves the same everywhere and
-// tests can drive it.
+// clsDialog: the open-file dialog of the Read command. It remembers the last name chosen
+// (window/data_file_chooser.h), which is where the next dialog starts. The dialog is
+// Qt's own (not the platform's), so it behaves the same everywhere and tests can drive
+// it.
+#include "window/data_file_chooser.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,23 +24,22 @@ public:
     QString ShowOpen(QWidget* Form_hWnd, const QString& Title, const QString& InitDir, const QString& Filter,
                      int Flags);
 
-    QString FileName() const { return m_fileName; }
-    // Where the dialog opens before any name was chosen (the program folder): the
-    // platform's dialog opens in the current folder, which the program keeps there.
-    void setStartFolder(const QString& folder) { m_startFolder = folder; }
-    void setFileName(const QString& szFileName) { m_fileName = szFileName; }
+    QString FileName() const;
+    // Where the dialog opens before any name was chosen (the program folder).
+    void setStartFolder(const QString& folder);
+    void setFileName(const QString& szFileName);
+
+    // The dialog alone, for one request: the name chosen or nothing.
+    std::optional<std::filesystem::path> show(QWidget* owner, const OpenFileRequest& request);
 
     // Runs the prepared dialog modally and returns its result code; tests replace it to
     // look at the dialog and answer it.
     std::function<int(QFileDialog&)> exec;
 
-    // The file-name buffer of the classic dialog holds 254 characters; longer names do
-    // not fit and the call fails.
-    static constexpr int kMaxName = 254;
+    static constexpr int kMaxName = DataFileChooser::kMaxName;
 
 private:
-    QString m_fileName;
-    QString m_startFolder;
+    DataFileChooser m_chooser;
 };
 
 } // namespace tarvel

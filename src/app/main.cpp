@@ -10,7 +10,7 @@
 #include "app/app_setup.h"
 #include "app/main_window.h"
 #include "app/settings_panel.h"
-#include "run/program_folder.h"
+#include "platform/program_folder.h"
 #include "window/standard_link_factory.h"
 
 #include <QApplication>

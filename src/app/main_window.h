@@ -1,26 +1,23 @@
 #pragma once
-// The main window: the layout list and its preview, the commands Read, Stop, Settings
-// and exit, the counters and the stop-after box, the result area and the last-record
-// panel, the language button, the settings panel and the right-hand strip with the
-// logo and the about button. It owns the Program (settings, layout, run tables and
-// state) and drives the reading run through its Operator.
+// The main window in Qt: a view of the window model (window/window_model.h). It makes
+// its controls from the tables, paints the model's pictures, turns Qt's events into the
+// model's and shows the model's questions in Qt's boxes. Everything the window decides
+// is the model's.
 #include "app/about_box.h"
 #include "app/cls_dialog.h"
-#include "app/qt_operator.h"
+#include "app/qt_controls.h"
+#include "app/qt_dialogs.h"
 #include "run/program.h"
-#include "run/reader_link.h"
 #include "window/window_model.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace tarvel {
@@ -30,41 +27,35 @@ class SettingsPanel;
 
 class MainWindow : public QDialog {
 public:
-    // Start-up: the folder becomes the current folder, the counters and the stop
-    // request are cleared, the settings are loaded and applied.
-    MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink, QWidget* parent = nullptr);
+    // Makes the controls and runs the start-up. Without dialogs the window shows Qt's
+    // boxes (answered by hooks() when set); a test may give its own.
+    MainWindow(const std::filesystem::path& folder, ReaderLinkFactory makeLink, QWidget* parent = nullptr,
+               Dialogs* dialogs = nullptr);
     ~MainWindow() override;
 
-    Program& program() { return m_program; }
+    MainWindowModel& model() { return *m_model; }
+    Program& program() { return m_model->program(); }
     DialogHooks& hooks() { return m_hooks; }
     ClsDialog& clsDialog() { return m_clsDialog; }
-    Operator& op() { return *m_op; }
+    Operator& op() { return m_model->op(); }
     SettingsPanel& settingsPanel() { return *m_panel; }
     PreviewPicture& preview() { return *m_preview; }
     AboutBox* aboutBox() const { return m_about; }
 
-    enum class State { Idle, Running, Settings };
-    State state() const;
+    using State = MainWindowModel::State;
+    State state() const { return m_model->state(); }
     // True once the program has ended (exit, or a condition of the run that ends it).
-    bool ended() const { return m_ended; }
+    bool ended() const { return m_model->ended(); }
 
-    // Read takes its sheets from this capture instead of the reader (each Read from its
-    // first sheet), and the title says so.
-    void setReplay(const std::filesystem::path& capture);
-
-    // Activation: Nanhao groups hidden while "Sekonic" is selected, the window narrowed
-    // to 11880 twips, the focus on the layout list. Runs each time the window becomes
-    // active.
+    void setReplay(const std::filesystem::path& capture) { m_model->setReplay(capture); }
     void activate();
-    // The maker colours and OkuyucuMarka.
-    void Marka_Ayarla();
-    // Captions in the language of the setting Lisan.
-    void Lisan_Uygula();
-    // The OK action of the settings panel: enabling, panel hidden, settings saved.
-    void okAction();
-    // One tick of the pause timer Timer2.
-    void pauseTimerTick();
-    void openAboutBox();
+    // The window centred in its screen's work area and kept inside it.
+    void placeOnScreen();
+    void Marka_Ayarla() { m_model->Marka_Ayarla(); }
+    void Lisan_Uygula() { m_model->Lisan_Uygula(); }
+    void okAction() { m_model->okAction(); }
+    void pauseTimerTick() { m_model->pauseTimerTick(); }
+    void openAboutBox() { m_model->openAboutBox(); }
 
 protected:
     void reject() override; // Esc presses Stop
@@ -72,44 +63,27 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
-    void buildControls();
-    void loadSettingsAtStart();
-    void fillLayoutList(bool withRtf);
-    void setEnabling(State state);
-    void readCommand();
-    void replayCommand();
-    QString replayTitle() const;
-    void stopCommand();
-    void exitCommand();
-    void settingsCommand();
-    void languageCommand();
-    void deleteLayoutCommand();
-    void previewLayout();
-    void endProgram();
+    class View;
+    class Events;
+    class AboutEvents;
 
-    QPushButton* button(const char* name) const;
+    std::string focusedControl() const;
 
-    Program m_program;
-    ReaderLinkFactory m_makeLink;
-    std::unique_ptr<ReaderLink> m_link;
-    std::filesystem::path m_replay;
     DialogHooks m_hooks;
     ClsDialog m_clsDialog;
-    std::unique_ptr<QtOperator> m_op;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    std::unique_ptr<View> m_view;
+    std::unique_ptr<Events> m_events;
+    std::unique_ptr<AboutEvents> m_aboutEvents;
+    std::unique_ptr<MainWindowModel> m_model;
 
     SettingsPanel* m_panel = nullptr;
     PreviewPicture* m_preview = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QLineEdit* m_text13 = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QTimer* m_timer2 = nullptr;
+    std::map<std::string, QTimer*, std::less<>> m_timers;
     QPointer<AboutBox> m_about;
-
-    bool m_running = false;
-    bool m_panelOpen = false;
-    bool m_ended = false;
     bool m_centred = false;
 };
 

@@ -1,55 +1,45 @@
 #include "app/preview_picture.h"
 
-#include "app/settings_panel.h"
+#include "window/controls.h"
+#include "window/pictures.h"
 
 #include <QPainter>
 
 namespace tarvel {
 
-PreviewPicture::PreviewPicture(int widthTwips, int heightTwips, QWidget* parent)
-    : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips),
-      m_image(twipsToPx(widthTwips), twipsToPx(heightTwips), QImage::Format_RGB32)
+void PictureBox::showPicture(const PixelPicture& picture)
 {
-    m_image.fill(Qt::white);
-    resize(m_image.size());
-}
-
-void PreviewPicture::clear()
-{
-    m_image.fill(Qt::white);
+    m_picture = &picture;
     update();
 }
 
-void PreviewPicture::plot(int xTwips, int yTwips, QColor colour)
+QImage PictureBox::image() const
 {
-    if (xTwips < 0 || yTwips < 0) return;
-    const int x = xTwips / kTwipsPerPixel;
-    const int y = yTwips / kTwipsPerPixel;
-    if (!m_image.valid(x, y)) return;
-    m_image.setPixelColor(x, y, colour);
-    update(x, y, 1, 1);
+    if (m_picture == nullptr) return {};
+    return QImage(reinterpret_cast<const uchar*>(m_picture->pixels()), m_picture->width(), m_picture->height(),
+                  m_picture->width() * 4, QImage::Format_RGB32);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    if (m_picture == nullptr) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, image());
+}
+
+PreviewPicture::PreviewPicture(int widthTwips, int heightTwips, QWidget* parent)
+    : PictureBox(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips)
+{
+    resize(twipsToPx(widthTwips), twipsToPx(heightTwips));
 }
 
 QColor PreviewPicture::pointAt(int xTwips, int yTwips) const
 {
-    const int x = xTwips / kTwipsPerPixel;
-    const int y = yTwips / kTwipsPerPixel;
-    return m_image.valid(x, y) ? m_image.pixelColor(x, y) : QColor();
+    Rgb c;
+    if (picture() == nullptr || !picture()->pointAt(xTwips, yTwips, c)) return {};
+    return QColor(c.r, c.g, c.b);
 }
 
-int PreviewPicture::drawnPoints() const
-{
-    int n = 0;
-    for (int y = 0; y < m_image.height(); ++y)
-        for (int x = 0; x < m_image.width(); ++x)
-            if (m_image.pixel(x, y) != qRgb(255, 255, 255)) ++n;
-    return n;
-}
-
-void PreviewPicture::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
-}
+int PreviewPicture::drawnPoints() const { return picture() == nullptr ? 0 : picture()->drawnPoints(); }
 
 } // namespace tarvel

@@ -1,37 +1,28 @@
 #include "app/result_picture.h"
 
+#include "app/qt_controls.h"
+#include "window/controls.h"
+#include "window/pictures.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace tarvel {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int kRulerFirst = 135;
-constexpr int kRulerLast = 7500;
-constexpr int kRulerBottom = 4935;
-const QColor kBackground(0, 255, 255);
-const QColor kRulerColour(0, 192, 192);
-
-} // namespace
-
 ResultPicture::ResultPicture(int widthTwips, int heightTwips, QWidget* parent)
-    : QWidget(parent), m_image(widthTwips / kTwipsPerPixel, heightTwips / kTwipsPerPixel, QImage::Format_RGB32),
-      m_font(QStringLiteral("Liberation Mono"))
+    : PictureBox(parent), m_image(twipsToPx(widthTwips), twipsToPx(heightTwips), QImage::Format_RGB32),
+      m_font(qtFont(findControl(mainWindowTable(), "Picture3")->font))
 {
-    // Courier New 12 pt bold, as the result area's font.
-    m_font.setPixelSize(16);
-    m_font.setBold(true);
-    m_image.fill(kBackground);
+    m_image.fill(qtColour(kCyan));
     resize(m_image.size());
 }
 
-void ResultPicture::printText(const QString& text)
+void ResultPicture::showPicture(const PixelPicture& picture)
 {
-    m_image.fill(kBackground);
-    m_lines = text.split(QChar(u'\n'));
-    if (text.endsWith(QChar(u'\n'))) m_lines.removeLast();
+    PictureBox::showPicture(picture);
+    m_image = PictureBox::image().copy();
+    m_lines.clear();
+    for (const std::string& line : picture.printedLines()) m_lines << qs(line);
 
     QPainter painter(&m_image);
     painter.setFont(m_font);
@@ -39,24 +30,15 @@ void ResultPicture::printText(const QString& text)
     const QFontMetrics metrics(m_font);
     // Every character in its own cell, so that the columns stand under the ruler's
     // digits and between the ruler lines whatever the font's own advance.
-    const int cell = kCellTwips / kTwipsPerPixel;
-    int baseline = metrics.ascent();
+    const int cell = twipsToPx(PixelPicture::kCellTwips);
+    const int row = twipsToPx(PixelPicture::kRowTwips);
+    int top = 0;
     for (const QString& line : m_lines) {
-        if (baseline - metrics.ascent() >= m_image.height()) break;
+        if (top >= m_image.height()) break;
         for (qsizetype c = 0; c < line.size(); ++c)
-            painter.drawText(static_cast<int>(c) * cell, baseline, QString(line[c]));
-        baseline += metrics.height();
+            painter.drawText(static_cast<int>(c) * cell, top + metrics.ascent(), QString(line[c]));
+        top += row;
     }
-    update();
-}
-
-void ResultPicture::drawRulerLines()
-{
-    QPainter painter(&m_image);
-    painter.setPen(QPen(kRulerColour, 1));
-    const int bottom = kRulerBottom / kTwipsPerPixel;
-    for (int x = kRulerFirst; x <= kRulerLast; x += kCellTwips)
-        painter.drawLine(x / kTwipsPerPixel, 0, x / kTwipsPerPixel, bottom);
     update();
 }
 

@@ -6,9 +6,20 @@
 
 namespace tarvel {
 
-TerminalOperator::TerminalOperator(std::istream& answers, std::ostream& out, bool prompt,
-                                   std::filesystem::path startFolder)
-    : m_answers(answers), m_out(out), m_prompt(prompt), m_startFolder(std::move(startFolder))
+namespace {
+
+// A typed line that stands for the input box's Cancel at a terminal, where Enter takes
+// the default.
+constexpr std::string_view kCancelLine = "-";
+
+// An answer's Windows-1254 text: an answer that is not UTF-8 was saved in the system's
+// code page (Windows-1254) and is taken as it is.
+std::string answerText(const std::string& line) { return isValidUtf8(line) ? utf8ToCp1254(line) : line; }
+
+} // namespace
+
+TerminalOperator::TerminalOperator(LineInput& answers, TextOutput& out, std::filesystem::path startFolder)
+    : m_answers(answers), m_out(out), m_startFolder(std::move(startFolder))
 {
 }
 
@@ -23,20 +34,15 @@ void TerminalOperator::print(const std::string& text, const std::string& tail)
             lines += text[i];
         }
     }
-    m_out << cp1254ToUtf8(lines) << tail << '\n';
-    m_out.flush();
+    m_out.write(cp1254ToUtf8(lines) + tail + "\n");
 }
 
-std::string TerminalOperator::nextLine(const std::string& asked)
+std::string TerminalOperator::nextLine(const std::string& asked, const std::string& prompt)
 {
-    if (m_prompt) {
-        m_out << "> ";
-        m_out.flush();
-    }
-    std::string line;
-    if (!std::getline(m_answers, line)) throw AnswersExhausted{asked};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    if (m_answers.interactive()) m_out.write(prompt);
+    std::optional<std::string> line = m_answers.readLine();
+    if (!line) throw AnswersExhausted{asked};
+    return std::move(*line);
 }
 
 void TerminalOperator::message(const std::string& text, Icon) { print(text, ""); }
@@ -50,7 +56,7 @@ Answer TerminalOperator::question(const std::string& text, Buttons buttons, Icon
     }
     for (;;) {
         print(text, cancel ? " [y/n/c]" : " [y/n]");
-        const std::string a = upper(utf8ToCp1254(trim(nextLine(text))));
+        const std::string a = upper(answerText(trim(nextLine(text))));
         if (a == "Y" || a == "E") return Answer::Yes;
         if (a == "N" || a == "H") return Answer::No;
         // "i" and "İ" both stand for İptal.
@@ -62,8 +68,16 @@ std::string TerminalOperator::inputBox(const std::string& prompt, const std::str
                                        const std::string& defaultText)
 {
     (void)title;
-    print(prompt, defaultText.empty() ? "" : " [" + cp1254ToUtf8(defaultText) + "]");
-    return utf8ToCp1254(nextLine(prompt));
+    const std::string shownDefault = cp1254ToUtf8(defaultText);
+    print(prompt, defaultText.empty() ? "" : " [" + shownDefault + "]");
+    // A person at a terminal takes the default with Enter, as OK does on the window's
+    // filled box; an answers file or a pipe gives its empty line as it is.
+    if (!m_answers.interactive() || defaultText.empty()) return answerText(nextLine(prompt));
+    const std::string line =
+        nextLine(prompt, "(Enter = " + shownDefault + ", " + std::string(kCancelLine) + " = İptal/Cancel) > ");
+    if (line.empty()) return defaultText;
+    if (line == kCancelLine) return {};
+    return answerText(line);
 }
 
 std::filesystem::path TerminalOperator::chooseDataFile(const FileChoiceRequest& request)

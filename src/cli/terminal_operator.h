@@ -1,22 +1,20 @@
 #pragma once
-// The operator of tarvel-run: messages and questions on standard error in UTF-8, the
-// answers from a file or standard input, one line each.
+// The operator of tarvel-run: messages and questions on standard error, the answers
+// from a file or standard input, one line each (UTF-8, or the console's own text).
 #include "common/operator.h"
+#include "platform/console.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <istream>
-#include <ostream>
 #include <string>
 
 namespace tarvel {
 
 class TerminalOperator : public Operator {
 public:
-    // answers: the answers file or standard input; out: standard error. prompt: show a
-    // prompt before each answer (standard input on a terminal). startFolder: the folder
-    // relative data-file answers are taken in.
-    TerminalOperator(std::istream& answers, std::ostream& out, bool prompt, std::filesystem::path startFolder);
+    // answers: the answers file or standard input; out: standard error. When a person
+    // types the answers, each is prompted for and Enter takes an input box's default.
+    // startFolder: the folder relative data-file answers are taken in.
+    TerminalOperator(LineInput& answers, TextOutput& out, std::filesystem::path startFolder);
 
     void message(const std::string& text, Icon icon = Icon::None) override;
     Answer question(const std::string& text, Buttons buttons, Icon icon = Icon::None) override;
@@ -30,18 +28,19 @@ public:
     int previewWidthTwips() const override { return 6000; }
     int previewHeightTwips() const override { return 8000; }
     void pumpEvents() override {}
+    // A text that asks nothing (the end-of-run summary), printed as messages are.
+    void note(const std::string& text) { print(text, ""); }
 
 private:
     // Prints a Windows-1254 text, each CR-separated line on a line of its own; the last
     // line ends with `tail` (the choices, the default) and a line feed.
     void print(const std::string& text, const std::string& tail);
-    // The next answer line, as typed (UTF-8, line end removed); AnswersExhausted at the
-    // end of the answers, naming `asked`.
-    std::string nextLine(const std::string& asked);
+    // The next answer line, as typed (UTF-8, line end removed) after `prompt` when a
+    // person types; AnswersExhausted at the end of the answers, naming `asked`.
+    std::string nextLine(const std::string& asked, const std::string& prompt = "> ");
 
-    std::istream& m_answers;
-    std::ostream& m_out;
-    bool m_prompt;
+    LineInput& m_answers;
+    TextOutput& m_out;
     std::filesystem::path m_startFolder;
 };
 

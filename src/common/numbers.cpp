@@ -112,6 +112,13 @@ std::optional<double> wholeNumber(std::string_view text)
 
 double roundHalfEven(double value) { return std::nearbyint(value); }
 
+int64_t cappedCount(double value, int64_t cap)
+{
+    const double n = roundHalfEven(value);
+    if (!(n > 0)) return 0;
+    return n >= static_cast<double>(cap) ? cap : static_cast<int64_t>(n);
+}
+
 std::optional<int16_t> toInt16(double value)
 {
     const double r = roundHalfEven(value);

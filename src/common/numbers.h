@@ -23,6 +23,11 @@ std::optional<double> wholeNumber(std::string_view text);
 // Rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double roundHalfEven(double value);
 
+// A count or width read from a number: rounded as above, 0 when it is not positive (or
+// no number at all), and at most cap. The cap is the caller's: what its count may take
+// without harm (a decoder's slots, a typed value's width, a record's width).
+int64_t cappedCount(double value, int64_t cap);
+
 // The rounded value when it fits; nothing when it does not, so the caller can keep
 // the slot as it was.
 std::optional<int16_t> toInt16(double value);

@@ -64,6 +64,10 @@ public:
     virtual int previewWidthTwips() const = 0;
     virtual int previewHeightTwips() const = 0;
 
+    // This run's tally changed (Program's state.tally): after every sheet, and once
+    // more when the run has ended (its summary). A terminal shows nothing per sheet.
+    virtual void runTallied() {}
+
     // Lets pending window events run (the Stop button, the timers). Called at the start
     // of every sheet and inside every wait.
     virtual void pumpEvents() = 0;

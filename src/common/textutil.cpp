@@ -53,7 +53,8 @@ bool LineReader::next(std::string_view& line)
     while (end < m_text.size() && m_text[end] != '\r' && m_text[end] != '\n') ++end;
     line = m_text.substr(m_pos, end - m_pos);
     m_pos = end;
-    if (m_pos < m_text.size()) {
+    m_ended = m_pos < m_text.size();
+    if (m_ended) {
         ++m_pos;
         if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
     }

@@ -25,10 +25,57 @@ public:
     explicit LineReader(std::string_view text) : m_text(text) {}
     // The next line; false once the text has ended.
     bool next(std::string_view& line);
+    // Whether the line next() gave last was closed by a line ending (not the text's end).
+    bool lineEnded() const { return m_ended; }
 
 private:
     std::string_view m_text;
     size_t m_pos = 0;
+    bool m_ended = false;
+};
+
+// The lines of a text that comes in pieces (a large file read block by block), split
+// as LineReader splits a whole text, also where a line or a CR LF falls between two
+// pieces. Each line goes to a callback; a line that spans pieces is joined first.
+class PieceLineReader {
+public:
+    // Hands each line the piece completes to line(std::string_view).
+    template <class LineFn>
+    void feed(std::string_view piece, LineFn&& line)
+    {
+        if (piece.empty()) return; // an empty piece keeps a CR's claim on the next LF
+        if (m_afterCr && piece.front() == '\n') piece.remove_prefix(1);
+        m_afterCr = false;
+        if (piece.empty()) return;
+        m_afterCr = piece.back() == '\r';
+        LineReader lines(piece);
+        std::string_view l;
+        while (lines.next(l)) {
+            if (!lines.lineEnded()) {
+                m_carry.append(l);
+                break;
+            }
+            if (m_carry.empty()) {
+                line(l);
+            } else {
+                m_carry.append(l);
+                line(std::string_view(m_carry));
+                m_carry.clear();
+            }
+        }
+    }
+    // Hands over the last line when the text ended inside it.
+    template <class LineFn>
+    void finish(LineFn&& line)
+    {
+        if (!m_carry.empty()) line(std::string_view(m_carry));
+    }
+    // The text so far ends inside a line (what a crash or a full disk leaves).
+    bool insideLine() const { return !m_carry.empty(); }
+
+private:
+    std::string m_carry;
+    bool m_afterCr = false; // the last piece ended with CR: a leading LF belongs to it
 };
 
 // Characters [pos, pos+len) with 0-based pos, clipped to the text: never throws.

@@ -34,12 +34,7 @@ struct TextCap {
 
 // The field length Uz1 read as a number; a field never gets more than kMaxFieldSlots
 // slots (a real one has at most a two-digit length).
-int64_t slotCount(std::string_view Uz1)
-{
-    const double n = roundHalfEven(leadingNumber(Uz1));
-    if (!(n > 0)) return 0;
-    return n > kMaxFieldSlots ? kMaxFieldSlots : static_cast<int64_t>(n);
-}
+int64_t slotCount(std::string_view Uz1) { return cappedCount(leadingNumber(Uz1), kMaxFieldSlots); }
 
 std::string_view firstChar(std::string_view s) { return s.substr(0, 1); }
 

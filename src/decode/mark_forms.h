@@ -2,6 +2,8 @@
 // The raw forms in which a sheet's darkness levels arrive: the USB mark buffer, the
 // SR-410 mark table and the serial field line. Each answers a read outside what the
 // reader delivered with level 0, whatever the reader or the layout says.
+#include "link/usb/omrapi_sizes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +11,8 @@
 
 namespace tarvel {
 
-// USB link: the buffer OMR_GetMarks fills for one side of the sheet, 48 bytes per
-// reading line. The line count is the one IsaretBilgisi reports after the call (the
+// USB link: the buffer OMR_GetMarks fills for one side of the sheet, kOmrColumns bytes
+// per reading line. The line count is the one IsaretBilgisi reports after the call (the
 // lines the reader found); lines beyond it read as level 0, so a back face that came
 // back shorter never shows the front face's stale levels.
 //
@@ -20,7 +22,7 @@ namespace tarvel {
 //     tampon.setLineCount(info.lines);
 class IsaretTamponu {
 public:
-    static constexpr int kColumns = 48;
+    static constexpr int kColumns = kOmrColumns;
     // The back face is asked for 154 lines; the front for the layout's CizgiSayisi.
     // 256 leaves room for any sheet a reader of this family feeds.
     static constexpr int kMaxLines = 256;

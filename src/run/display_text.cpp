@@ -1,8 +1,7 @@
 #include "run/display_text.h"
 
 #include "edition.h"
-#include "run/fixed_values.h"
-#include "run/output_files.h"
+#include "layout/field_facts.h"
 
 #include <algorithm>
 

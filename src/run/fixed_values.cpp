@@ -3,7 +3,7 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
-#include "run/layout_loader.h"
+#include "layout/layout_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,19 +37,6 @@ const PromptTexts* promptFor(char kind)
 }
 
 } // namespace
-
-char kindLetter(const Layout& layout, int field)
-{
-    const std::string& t = layout.AlanTuru[field];
-    return t.empty() ? '\0' : upperChar(t[0]);
-}
-
-int fieldWidth(const Layout& layout, int field)
-{
-    const double w = roundHalfEven(layout.AlanUzunlugu[field]);
-    if (!(w > 0)) return 0;
-    return w > 1e6 ? 1000000 : static_cast<int>(w);
-}
 
 void DegerleriSor(Program& p, Operator& op)
 {
@@ -144,15 +131,14 @@ std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds k
     return std::nullopt;
 }
 
-std::string unmarkedFieldValue(const Layout& layout, int field)
-{
-    const std::string& bos = layout.BosIsareti;
-    const double width = leadingNumber(layout.KayitUzunlugu[field]);
-    const int n = width > 0 && width <= 1000 ? static_cast<int>(width) : fieldWidth(layout, field);
-    return std::string(static_cast<size_t>(n), bos.empty() ? ' ' : bos[0]);
-}
-
 bool isBlankValue(const std::string& v) { return trim(v).empty(); }
+
+bool standsForE(const Program& p, int field, int groups)
+{
+    if (field < 24 || field > 341) return false;
+    const int b = (field - 24) % 8;
+    return b < groups && field <= 336 + b && p.tables.AlanDegeri[344 + b] == "E";
+}
 
 bool matchesStopValue(const std::string& v, const std::string& DurDegeri)
 {

@@ -3,25 +3,14 @@
 // and "T" when the sheet's field is blank), stop values ("Ş") and constant texts ("H").
 // The prompts before the first sheet, the per-sheet rules the reading cycles and the
 // validation apply, and the counter step.
-#include "common/cp1254.h"
 #include "common/operator.h"
+#include "layout/field_facts.h"
 #include "run/program.h"
 
 #include <optional>
 #include <string>
 
 namespace tarvel {
-
-// Kind letters that are not ASCII, as their Windows-1254 bytes.
-inline constexpr char kKindStop = "Ş"_cp[0];
-inline constexpr char kKindDottedI = "İ"_cp[0];
-inline constexpr char kKindCedilla = "Ç"_cp[0];
-
-// The field's kind letter: the first character of AlanTuru, upper-cased; '\0' when
-// AlanTuru is empty.
-char kindLetter(const Layout& layout, int field);
-// AlanUzunlugu as a character count (rounded, never negative).
-int fieldWidth(const Layout& layout, int field);
 
 // Prompts before the first sheet: asks every "D", "R", "T" and "Ş" field in field
 // order (highlighting it on the preview) and sets SabitDeger of "H" fields to Harf.
@@ -56,14 +45,14 @@ enum class PresetKinds {
 // The value of a field whose kind is among those: "D" its fixed value, "R" the counter
 // (which then steps), "H" its constant text. Nothing for a field to be decoded.
 std::optional<std::string> presetFieldValue(Program& p, int field, PresetKinds kinds);
-// A field with no decoder on the link reads as unmarked, never as the previous sheet's
-// value: BosIsareti repeated to its record width (the field's width when KayitUzunlugu
-// is no width from 1 to 1000).
-std::string unmarkedFieldValue(const Layout& layout, int field);
 
 // "T": the sheet's value is blank when it holds nothing but spaces.
 bool isBlankValue(const std::string& v);
 // "Ş": both sides trimmed and upper-cased compare equal.
 bool matchesStopValue(const std::string& v, const std::string& DurDegeri);
+// Field 344 + b holding "E" stands for the fields 24 + b, 32 + b, ..., 336 + b: the
+// record blanks them and the validation lets them through. Whether field is one of
+// them, for the first `groups` of the six groups b = 0 ... 5.
+bool standsForE(const Program& p, int field, int groups);
 
 } // namespace tarvel

@@ -6,6 +6,8 @@
 #include "common/program_end.h"
 #include "common/textutil.h"
 #include "edition.h"
+#include "layout/field_facts.h"
+#include "link/serial/serial_commands.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
 
@@ -24,15 +26,15 @@ const char* const kLastLineCut = "Veri dosyasının son satırı eksik: "_cp;
 
 // The older edition says only "Dosya yazma hatası", without the case's number or the
 // error's description.
-std::string writeErrorText(std::optional<int> which, const std::string& why)
+std::string writeErrorText(std::optional<int> which, const FileError& why)
 {
     if constexpr (kOlderEdition) return kWriteError;
     std::string text = kWriteError;
     if (which) text += " " + std::to_string(*which);
-    return text + " " + why;
+    return text + " " + why.description;
 }
 
-[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const std::string& why)
+[[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const FileError& why)
 {
     files.closeAll();
     files.closeCapture();
@@ -64,14 +66,10 @@ std::string refusalText(const std::filesystem::path& file, FileFault fault)
 }
 
 // Where the old files went, one line each.
-std::string keptText(const std::vector<KeptFile>& kept, bool finished)
+std::string keptText(const std::vector<KeptAside>& kept)
 {
-    std::string text = finished ? "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp
-                                : "Önceki dosyalar silinmedi:"_cp;
-    // The data file is moved last and named first.
-    for (auto k = kept.rbegin(); k != kept.rend(); ++k)
-        text += "\r" + nameText(k->from.filename()) + " dosyası "_cp + nameText(k->to.filename()) +
-                " adıyla saklandı."_cp;
+    std::string text = "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp;
+    for (const KeptAside& k : kept) text += "\r" + k.from + " dosyası "_cp + k.to + " adıyla saklandı."_cp;
     return text;
 }
 
@@ -152,39 +150,16 @@ ReadBack readBack(Program& p, const OsFile& file)
     };
 
     std::vector<char> buf(size_t{1} << 20);
-    std::string carry;
-    char lastByte = '\n';
-    bool afterCr = false; // the previous block ended with CR: a leading LF belongs to it
+    PieceLineReader lines;
     for (uint64_t at = 0;;) {
         const auto read = file.readAt(at, buf.data(), buf.size());
         const size_t got = std::holds_alternative<size_t>(read) ? std::get<size_t>(read) : 0;
         if (got == 0) break;
         at += got;
-        lastByte = buf[got - 1];
-        const char* b = buf.data();
-        const char* end = b + got;
-        const char* s = b;
-        if (afterCr && *s == '\n') ++s;
-        afterCr = false;
-        for (const char* c = s; c < end; ++c) {
-            if (*c != '\r' && *c != '\n') continue;
-            if (carry.empty()) {
-                handle(std::string_view(s, static_cast<size_t>(c - s)));
-            } else {
-                carry.append(s, c);
-                handle(carry);
-                carry.clear();
-            }
-            if (*c == '\r') {
-                if (c + 1 < end && c[1] == '\n') ++c;
-                else if (c + 1 == end) afterCr = true;
-            }
-            s = c + 1;
-        }
-        carry.append(s, end);
+        lines.feed(std::string_view(buf.data(), got), handle);
     }
-    if (!carry.empty()) handle(carry);
-    rb.lastCut = lastByte != '\r' && lastByte != '\n';
+    rb.lastCut = lines.insideLine();
+    lines.finish(handle);
     return rb;
 }
 
@@ -200,18 +175,13 @@ void splitIntoFields(Program& p, std::string_view line)
         if (kindLetter(p.layout, i) == 'R') p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
 }
 
+std::string nameOnly(const std::filesystem::path& path) { return nameText(path.filename()); }
+
 } // namespace
 
 bool knownValueHas(const Program& p, std::string_view value) { return p.tables.KayitliDegerler.contains(upper(value)); }
 
 void knownValueAdd(Program& p, std::string_view value) { p.tables.KayitliDegerler.insert(upper(value)); }
-
-size_t recordWidth(const Layout& layout, int field)
-{
-    const double w = roundHalfEven(leadingNumber(layout.KayitUzunlugu[field]));
-    if (!(w > 0)) return 0;
-    return w > 1e9 ? size_t{1000000000} : static_cast<size_t>(w);
-}
 
 std::filesystem::path errorPathOf(const std::filesystem::path& DosyaAdi)
 {
@@ -239,14 +209,39 @@ uint64_t firstFreeNumber(const std::filesystem::path& DosyaAdi)
 
 namespace {
 
-// The files of the run that are there, in the order they are kept aside: the data file
-// last, so that while any old file is still in place the data file is too.
+// The files of the run that hold something, in the order they are kept aside: the data
+// file last, so that while any old file is still in place the data file is too. An
+// empty file has nothing to keep and is simply written on.
 std::vector<RecordFile*> presentFiles(OutputFiles& files)
 {
     std::vector<RecordFile*> present;
     for (RecordFile* f : {&files.capture, &files.error, &files.data})
-        if (f->exists()) present.push_back(f);
+        if (f->exists() && f->file().size().value_or(1) > 0) present.push_back(f);
     return present;
+}
+
+// Replace asked again, naming where the old files go: one key must not empty a day's
+// records. No to it asks the append question again.
+bool confirmReplace(const Program& p, Operator& op, OutputFiles& files, int32_t lines)
+{
+    const std::vector<RecordFile*> keep = presentFiles(files);
+    if (keep.empty()) return true;
+    const uint64_t n = firstFreeNumber(p.state.DosyaAdi);
+    std::string text =
+        "Önceden okutulan "_cp + decimalText(lines) + " kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:"_cp;
+    for (auto f = keep.rbegin(); f != keep.rend(); ++f) // the data file first
+        text += "\r  " + nameOnly((*f)->path()) + " -> " + nameOnly(numberedPathOf((*f)->path(), n));
+    text += "\rYeni kağıtlar boş dosyaya yazılacak.\rDevam edilecek mi?"_cp;
+    return op.question(text, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
+}
+
+// Where a file went, for the run's summary: each ahead of the ones moved before it in the
+// same keeping aside (from `first` on), so that the data file, moved last, is named first.
+void noteKept(Program& p, size_t first, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    auto& kept = p.state.tally.kept;
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(std::min(first, kept.size())),
+                {nameOnly(from), nameOnly(to)});
 }
 
 // Moves the old files to NAME.n (one n for all), noted first in the data file's note
@@ -262,11 +257,11 @@ std::optional<FileError> keepAside(Program& p, OutputFiles& files)
             return FileError{FileFault::NameTooLong,
                              nameText(numberedPathOf(f->path(), n).filename()) + ": " + "File name too long"};
     if (auto err = files.data.noteKeepAs(n)) return err;
-    std::vector<KeptFile> kept;
+    const size_t first = p.state.tally.kept.size();
     for (RecordFile* f : present) {
         const std::filesystem::path to = numberedPathOf(f->path(), n);
         if (auto err = f->keepAside(to)) return err;
-        p.state.keptAside.push_back({f->path(), to});
+        noteKept(p, first, f->path(), to);
     }
     if (auto err = syncFolder(name.parent_path(), p.fileWatch)) return err;
     return files.data.noteKeepAs(0);
@@ -275,11 +270,12 @@ std::optional<FileError> keepAside(Program& p, OutputFiles& files)
 // A run cut off while it kept the old files aside: the rest follow under the noted N.
 std::optional<FileError> finishKeepingAside(Program& p, OutputFiles& files, uint64_t n)
 {
+    const size_t first = p.state.tally.kept.size();
     for (RecordFile* f : presentFiles(files)) {
         const std::filesystem::path to = numberedPathOf(f->path(), n);
         if (somethingAt(to)) continue; // not ours to replace: the file stays where it is
         if (auto err = f->keepAside(to)) return err;
-        p.state.keptAside.push_back({f->path(), to});
+        noteKept(p, first, f->path(), to);
     }
     if (auto err = syncFolder(p.state.DosyaAdi.parent_path(), p.fileWatch)) return err;
     return files.data.noteKeepAs(0);
@@ -311,7 +307,6 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     const std::filesystem::path& name = p.state.DosyaAdi;
     const std::filesystem::path errorName = errorPathOf(name);
     const std::filesystem::path captureName = capturePathOf(name);
-    p.state.keptAside.clear();
     // A refused run leaves every file as it was; an empty file it made for itself goes.
     auto refuse = [&](const std::filesystem::path& which, FileFault fault) {
         files.data.discardIfUnused();
@@ -331,10 +326,10 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     if ((files.keepCapture || somethingAt(captureName)) && !files.captureLeftAlone)
         if (auto r = files.capture.claim(captureName, p.fileWatch)) return refuse(r->file, r->error.fault);
 
-    auto fail = [&](std::optional<int> which, const FileError& err) { endProgram(op, files, which, err.description); };
+    auto fail = [&](std::optional<int> which, const FileError& err) { endProgram(op, files, which, err); };
     if (const auto& note = files.data.noteFound(); note && note->keepAs != 0) {
         if (auto err = finishKeepingAside(p, files, note->keepAs)) fail(std::nullopt, *err);
-        op.message(keptText(p.state.keptAside, true), Icon::Exclamation);
+        op.message(keptText(p.state.tally.kept), Icon::Exclamation);
     }
 
     auto recover = [&](RecordFile& file) {
@@ -348,11 +343,9 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     if (recover(files.error)) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
 
     // Replace, or a new data file: what the old batch left is kept aside, once every
-    // file the run needs has been claimed and its note can be written.
-    // The answer No is told where the old files went; a new data file started beside
-    // an old batch's error file or capture keeps them aside without a word (the run's
-    // keptAside says it).
-    auto startAfresh = [&](int which, bool tell) {
+    // file the run needs has been claimed and its note can be written. Replace's second
+    // question named where they go; the run's summary names them again.
+    auto startAfresh = [&](int which) {
         // A note another run made and holds meanwhile: that run has the file.
         auto prepare = [&](RecordFile& file) {
             auto err = file.prepareJournal();
@@ -363,13 +356,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         if (const auto& err = files.data.writeError()) fail(which, *err);
         if (!prepare(files.data)) return refuse(files.data.path(), FileFault::InUse);
         if (tray && !prepare(files.error)) return refuse(files.error.path(), FileFault::InUse);
-        const size_t before = p.state.keptAside.size();
         if (auto err = keepAside(p, files)) fail(which, *err);
-        if (tell && p.state.keptAside.size() > before)
-            op.message(
-                keptText({p.state.keptAside.begin() + static_cast<std::ptrdiff_t>(before), p.state.keptAside.end()},
-                         false),
-                Icon::Information);
         return OpenResult::Opened;
     };
     auto start = [&](int which) {
@@ -381,7 +368,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
     };
 
     if (!files.data.exists()) {
-        if (startAfresh(1, false) == OpenResult::Refused) return OpenResult::Refused;
+        if (startAfresh(1) == OpenResult::Refused) return OpenResult::Refused;
         if (start(1) == OpenResult::Refused) return OpenResult::Refused;
         p.state.KagitSayisi = 0;
     } else {
@@ -392,8 +379,12 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         op.setText("Label14", decimalText(rb.lines));
         if (dataTorn) op.message(tornText(false, name, int64_t{rb.lines} + 1), Icon::Exclamation);
         if (rb.lastCut) op.message(kLastLineCut + decimalText(rb.lines) + ". satır"_cp);
-        const Answer a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
-                                     Buttons::YesNoCancel, Icon::Stop);
+        Answer a = Answer::Cancel;
+        for (;;) {
+            a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
+                            Buttons::YesNoCancel, Icon::Stop);
+            if (a != Answer::No || confirmReplace(p, op, files, rb.lines)) break;
+        }
         if (a == Answer::Yes) {
             if (start(2) == OpenResult::Refused) return OpenResult::Refused;
             files.appending = true;
@@ -402,7 +393,7 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
             if (rb.lastCut)
                 if (auto err = files.data.writeLine({})) fail(2, *err);
         } else if (a == Answer::No) {
-            if (startAfresh(3, true) == OpenResult::Refused) return OpenResult::Refused;
+            if (startAfresh(3) == OpenResult::Refused) return OpenResult::Refused;
             if (start(3) == OpenResult::Refused) return OpenResult::Refused;
             p.state.KagitSayisi = 0;
         } else {
@@ -430,10 +421,8 @@ std::string recordLine(const Program& p, bool separators)
 
 void applyBlankRule(Program& p)
 {
-    for (int b = 0; b <= 5; ++b) {
-        if (p.tables.AlanDegeri[344 + b] != "E") continue;
-        for (int f = 24 + b; f <= 336 + b; f += 8) p.tables.AlanDegeri.set(f, " ");
-    }
+    for (int f = 24; f <= 341; ++f)
+        if (standsForE(p, f, 6)) p.tables.AlanDegeri.set(f, " ");
 }
 
 bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& display)
@@ -444,7 +433,7 @@ bool KayitYaz(Program& p, Operator& op, OutputFiles& files, SheetDisplay& displa
         if (kindLetter(p.layout, i) != 'Q') display.addField(p, i);
     const std::string line = recordLine(p, p.settings.AyirmaKullan == 1);
     if (auto err = files.data.writeLine(line)) {
-        op.message(writeErrorText(std::nullopt, err->description));
+        op.message(writeErrorText(std::nullopt, *err));
         return false;
     }
     display.finish(op);
@@ -458,7 +447,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
     bool written = true;
     if (files.error.isOpen()) {
         if (auto err = files.error.writeLine(recordLine(p, false))) {
-            op.message(writeErrorText(std::nullopt, err->description));
+            op.message(writeErrorText(std::nullopt, *err));
             written = false;
         }
     }
@@ -469,7 +458,7 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
     if (p.settings.isSekonic()) {
         // The sheet goes to the reject tray even when its record could not be written.
         if (p.settings.isUsb()) link.OMR_EjectSheet(2);
-        else if (p.settings.SR410 != 1) link.Port_Yaz("\x13R05");
+        else if (p.settings.SR410 != 1) link.Port_Yaz(std::string(serial_command::kReject));
         if (written && p.settings.HatadaDur == 1 && !p.state.HataliPencereler.empty())
             op.message(p.state.HataliPencereler + " nolu pencere(ler)de hata var!");
     }
@@ -483,12 +472,6 @@ void markUndecodedSheet(Program& p)
     p.state.HataliPencereler.clear();
     for (int i = 1; i <= p.layout.AlanSayisi; ++i)
         if (kindLetter(p.layout, i) != 'Q') p.tables.AlanDegeri.set(i, undecodedValue(p.layout, i));
-}
-
-std::string undecodedValue(const Layout& layout, int field)
-{
-    const std::string& mark = layout.HataIsareti;
-    return std::string(recordWidth(layout, field), mark.empty() ? '*' : mark[0]);
 }
 
 } // namespace tarvel

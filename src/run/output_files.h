@@ -3,9 +3,9 @@
 // existing data file and the append question), the record formats, and writing good
 // and bad records.
 #include "common/operator.h"
+#include "output/record_file.h"
 #include "run/program.h"
 #include "run/reader_link.h"
-#include "run/record_file.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -52,9 +52,6 @@ uint64_t firstFreeNumber(const std::filesystem::path& DosyaAdi);
 bool knownValueHas(const Program& p, std::string_view value);
 void knownValueAdd(Program& p, std::string_view value);
 
-// KayitUzunlugu as a character count (its leading number; 0 when none or negative).
-size_t recordWidth(const Layout& layout, int field);
-
 enum class OpenResult {
     Opened,
     Refused, // a file of the run is not a regular file (or a link), another run holds
@@ -67,9 +64,9 @@ enum class OpenResult {
 // run cut off left unfinished; reads back an existing data file and asks whether to
 // append. Replace, and a new data file beside old ones, keep the old data, error and
 // capture files as NAME.N with one N, by rename, once every file the run needs is
-// claimed and can be written; the operator is told where they went, and
-// p.state.keptAside says it too. Ends the program (ProgramEnd, files closed) when a file
-// cannot be opened or on Cancel to the question.
+// claimed and can be written; Replace's second question says where they go, and
+// p.state.tally.kept where they went (in the order they were moved). Ends the program (ProgramEnd, files closed) when a
+// file cannot be opened or on Cancel to the question.
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files);
 
 // The line of the current AlanDegeri: every non-"Q" field in order, with the separator
@@ -89,7 +86,5 @@ bool HataliKayitYaz(Program& p, Operator& op, OutputFiles& files, ReaderLink& li
 // becomes HataIsareti repeated to its KayitUzunlugu, not the previous sheet's values,
 // and no faulty window of the previous sheet is named for it.
 void markUndecodedSheet(Program& p);
-// The value of one such field: HataIsareti repeated to the field's KayitUzunlugu.
-std::string undecodedValue(const Layout& layout, int field);
 
 } // namespace tarvel

@@ -3,7 +3,8 @@
 // run state. One object owns them; the window and the terminal front end each hold
 // one, and the run's routines take it by reference.
 #include "common/per_field.h"
-#include "run/layout.h"
+#include "layout/layout.h"
+#include "run/run_tally.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -27,12 +28,6 @@ struct RunTables {
     // set keeps the look-up fast for data files of a million records. Never emptied
     // while the program runs. Use knownValueAdd/knownValueHas (run/output_files.h).
     std::unordered_set<std::string> KayitliDegerler;
-};
-
-// A file kept aside by the run: its old name and its new one.
-struct KeptFile {
-    std::filesystem::path from, to;
-    friend bool operator==(const KeptFile&, const KeptFile&) = default;
 };
 
 // How the reader ended a run, when it did: the sheet in hand (its place in this run,
@@ -72,6 +67,12 @@ struct RunState {
     int32_t sheetInRun = 0;
     // Set when the reader ended the run; cleared at its start.
     RunEnd readerEnd;
+    // This run's tally (run/run_tally.h), kept sheet by sheet and kept after the run for
+    // its summary; the status the cycle noted for the sheet in hand; set when a stop
+    // value, not the Stop button, made the stop request.
+    RunTally tally;
+    SheetStatus sheetStatus;
+    bool stopValueMet = false;
 
     // Per sheet.
     bool KagitGecerli = true;
@@ -89,10 +90,6 @@ struct RunState {
     // USB set-up results.
     std::string MakineAdi;
     bool ArkaSensorVar = false;
-
-    // The old files the last run kept aside (Replace, a new data file beside an old
-    // batch's files, a capture of other reading facts), in the order they were moved.
-    std::vector<KeptFile> keptAside;
 };
 
 struct Program {

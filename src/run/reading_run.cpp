@@ -3,12 +3,13 @@
 #include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
+#include "common/program_end.h"
 #include "common/scope_exit.h"
 #include "common/textutil.h"
+#include "layout/layout_files.h"
+#include "layout/layout_loader.h"
 #include "run/display_text.h"
 #include "run/fixed_values.h"
-#include "run/layout_files.h"
-#include "run/layout_loader.h"
 #include "run/output_files.h"
 #include "run/validation.h"
 
@@ -30,6 +31,24 @@ const char* const kNanhaoUsb =
 const char* const kNoCycle = "Bu bağlantı için okuma döngüsü yok."_cp;
 
 bool isNanhaoOnUsb(const Settings& s) { return !s.isSekonic() && s.isUsb(); }
+
+// The missing layout named, with the folder it was looked for in, before the Read
+// command's own words.
+std::string layoutMissingMessage(const Settings& set, const std::filesystem::path& folder,
+                                 const std::filesystem::path& name)
+{
+    const bool english = set.Lisan == 1;
+    const std::string where = nameText(folder);
+    std::string head;
+    if (name.empty()) head = english ? "No layout file is chosen." : "Form dosyası seçilmedi."_cp;
+    else if (!isPlainLayoutName(name))
+        head = english ? "\"" + nameText(name) + "\" is not a layout name in the program folder " + where + "."
+                       : "\""_cp + nameText(name) + "\" program klasörü "_cp + where + " içinde bir form adı değil."_cp;
+    else
+        head = english ? "Layout file " + nameText(name) + ".fmt not found in the program folder " + where + "."
+                       : "Form dosyası "_cp + nameText(name) + ".fmt program klasöründe bulunamadı: "_cp + where;
+    return head + "\r" + (english ? kLayoutMissingEn : kLayoutMissingTr);
+}
 
 // Every file of the run is opened by a whole path; the run still makes the program
 // folder current, as the reader maker's library may look for its own files there.
@@ -59,21 +78,19 @@ void stopRun(Program& p, OutputFiles& files, ReaderLink& link)
     link.OMR_MoveHopper(0);
 }
 
-enum class SheetEnd { Counted, Skipped, EndRun };
-
-SheetEnd recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
+SheetResult recordFaulty(Program& p, Operator& op, OutputFiles& files, ReaderLink& link)
 {
     link.sheetRead();
-    return HataliKayitYaz(p, op, files, link) ? SheetEnd::Counted : SheetEnd::EndRun;
+    return HataliKayitYaz(p, op, files, link) ? SheetResult::Bad : SheetResult::WriteFailed;
 }
 
-SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle, OutputFiles& files,
-                  SheetDisplay& display)
+SheetResult oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle, OutputFiles& files,
+                     SheetDisplay& display)
 {
     p.state.fieldsDecoded = false;
     switch (cycle.readSheet()) {
-    case SheetOutcome::EndRun: return SheetEnd::EndRun;
-    case SheetOutcome::NextSheet: return SheetEnd::Skipped;
+    case SheetOutcome::EndRun: return SheetResult::EndRun;
+    case SheetOutcome::NextSheet: return SheetResult::Skipped;
     case SheetOutcome::Faulty:
         p.state.KagitGecerli = false;
         if (!p.state.fieldsDecoded) markUndecodedSheet(p);
@@ -82,19 +99,28 @@ SheetEnd oneSheet(Program& p, Operator& op, ReaderLink& link, SheetCycle& cycle,
     }
     p.state.fieldsDecoded = true;
     switch (validateSheet(p, op)) {
-    case SheetVerdict::Dropped: return SheetEnd::Skipped;
+    case SheetVerdict::Dropped: return SheetResult::Dropped;
     case SheetVerdict::Faulty: return recordFaulty(p, op, files, link);
     case SheetVerdict::Completed: break;
     }
     switch (cycle.beforeRecord()) {
-    case SheetOutcome::NextSheet: return SheetEnd::Skipped;
-    case SheetOutcome::EndRun: return SheetEnd::EndRun;
+    case SheetOutcome::NextSheet: return SheetResult::Skipped;
+    case SheetOutcome::EndRun: return SheetResult::EndRun;
     case SheetOutcome::Faulty: p.state.KagitGecerli = false; break;
     case SheetOutcome::Validate: break;
     }
     if (!p.state.KagitGecerli) return recordFaulty(p, op, files, link);
     link.sheetRead();
-    return KayitYaz(p, op, files, display) ? SheetEnd::Counted : SheetEnd::EndRun;
+    return KayitYaz(p, op, files, display) ? SheetResult::Good : SheetResult::WriteFailed;
+}
+
+// How a run that a sheet ended, ended.
+RunEndWay sheetEndWay(const RunState& s, SheetResult result)
+{
+    if (result == SheetResult::WriteFailed) return RunEndWay::WriteFailed;
+    if (s.readerEnd.cause != RunEnd::Cause::None) return RunEndWay::ReaderFault;
+    if (!s.sheetStatus.message.empty() && !s.sheetStatus.sheetInHand) return RunEndWay::EmptyHopper;
+    return RunEndWay::ReaderStatus;
 }
 
 ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& files)
@@ -103,6 +129,8 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     RunState& s = p.state;
     s.sheetInRun = 0;
     s.readerEnd = {};
+    s.stopValueMet = false;
+    tallyStart(s.tally);
     enterFolder(p);
     p.tables.ArtanNumara.fill("1");
     if (set.isSekonic()) {
@@ -121,7 +149,8 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
     if (files.keepCapture) {
         link.startCapture(files.capture, files.appending);
-        if (const auto& kept = files.capture.keptAs()) s.keptAside.push_back({files.capture.path(), *kept});
+        if (const auto& kept = files.capture.keptAs())
+            s.tally.kept.push_back({nameText(files.capture.path().filename()), nameText(kept->filename())});
     }
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
@@ -134,36 +163,49 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
     if (!cycle) {
         op.message(kNoCycle);
         files.closeAll();
+        tallyEnd(s.tally, RunEndWay::NoCycle);
+        op.runTallied();
         return ReadResult::RunEnded;
     }
     cycle->beforeFirstSheet();
 
     SheetDisplay display;
+    s.tally.startTime = RunTally::Clock::now();
     for (;;) {
         if (s.DurIstegi == 1) {
+            tallyEnd(s.tally, s.stopValueMet ? RunEndWay::StopValue : RunEndWay::Stop);
             stopRun(p, files, link);
             break;
         }
         display.clear();
         op.pumpEvents();
         ++s.sheetInRun;
-        const SheetEnd end = oneSheet(p, op, link, *cycle, files, display);
+        s.sheetStatus = {};
+        const SheetResult result = oneSheet(p, op, link, *cycle, files, display);
         // A sheet that got no record is kept in the capture too: a replay meets the
         // same statuses and questions.
         link.sheetRead();
-        if (end == SheetEnd::EndRun) {
+        tallySheet(s.tally, result, s.sheetStatus, s.readerEnd.cause != RunEnd::Cause::None);
+        if (result == SheetResult::EndRun || result == SheetResult::WriteFailed) {
+            tallyEnd(s.tally, sheetEndWay(s, result));
+            const RunEndWay way = s.tally.end;
+            if (way == RunEndWay::ReaderStatus || way == RunEndWay::EmptyHopper)
+                s.tally.endStatus = s.sheetStatus.message;
             files.closeAll();
             break;
         }
-        if (end == SheetEnd::Counted) {
+        if (result == SheetResult::Good || result == SheetResult::Bad) {
             countUp(s.OkunanSayisi);
             if (set.DurSayisi >= 1 && s.OkunanSayisi == set.DurSayisi) {
+                tallyEnd(s.tally, RunEndWay::SheetLimit);
                 stopRun(p, files, link);
                 break;
             }
         }
+        op.runTallied();
         if (!set.isSekonic()) nanhaoPause(p, op);
     }
+    op.runTallied();
     return ReadResult::RunEnded;
 }
 
@@ -176,7 +218,17 @@ ReadResult runWithFiles(Program& p, Operator& op, ReaderLink& link)
         files.closeAll();
         files.closeCapture();
     });
-    return runReader(p, op, link, files);
+    // A run the program's end or the terminal's last answer cut short still has its
+    // tally ended, for the summary.
+    try {
+        return runReader(p, op, link, files);
+    } catch (const ProgramEnd&) {
+        tallyEnd(p.state.tally, RunEndWay::ProgramEnded);
+        throw;
+    } catch (const AnswersExhausted&) {
+        tallyEnd(p.state.tally, RunEndWay::AnswersRanOut);
+        throw;
+    }
 }
 
 } // namespace
@@ -237,7 +289,7 @@ ReadResult ReadCommand(Program& p, Operator& op, ReaderLink& link, const std::fi
     // A layout name is a file name in the program folder: anything else is missing.
     const std::optional<std::filesystem::path> layoutFile = findLayoutFile(p.folder, layoutName);
     if (!layoutFile) {
-        op.message(set.Lisan == 1 ? kLayoutMissingEn : kLayoutMissingTr);
+        op.message(layoutMissingMessage(set, p.folder, layoutName));
         return ReadResult::LayoutMissing;
     }
     std::error_code ec;

@@ -3,8 +3,8 @@
 #include "common/cp1254.h"
 #include "common/numbers.h"
 #include "common/textutil.h"
+#include "layout/layout_loader.h"
 #include "run/fixed_values.h"
-#include "run/layout_loader.h"
 #include "run/output_files.h"
 
 #include <optional>
@@ -34,12 +34,9 @@ int digitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 // An empty mark is never found, so a layout without one marks nothing.
 bool holds(const std::string& v, const std::string& mark) { return !mark.empty() && v.find(mark) != std::string::npos; }
 
-int numberOf(const std::string& text)
-{
-    const double w = roundHalfEven(leadingNumber(text));
-    if (!(w > 0)) return 0;
-    return w > 1e6 ? 1000000 : static_cast<int>(w);
-}
+// A typed value's width: far beyond any field, the cap only keeps an odd layout from
+// asking for a text of absurd size.
+int numberOf(const std::string& text) { return static_cast<int>(cappedCount(leadingNumber(text), 1000000)); }
 
 // The width of a typed correction: a field with labels ("~" in Harf) takes its longest
 // label, any other field its own width.
@@ -129,7 +126,7 @@ SheetEnd askAboutFaultyMarks(FieldCheck& f)
 {
     const Layout& L = f.p.layout;
     const auto& values = f.p.tables.AlanDegeri;
-    const bool exempt = values[344] == "E" && f.i % 8 == 0 && f.i >= 24 && f.i <= 336;
+    const bool exempt = standsForE(f.p, f.i, 1);
     const bool multiple =
         (f.kind == 'Y' || f.kind == 'W' || f.kind == 'G' || f.kind == 'A') && holds(f.v, L.HataIsareti);
     if (exempt || (f.kind != kKindCedilla && !multiple)) return std::nullopt;
@@ -222,7 +219,10 @@ void fillBlankCounter(FieldCheck& f)
 // Kind "Ş" holding its stop value asks the run to stop after this sheet.
 void noteStopValue(FieldCheck& f)
 {
-    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i])) f.p.state.DurIstegi = 1;
+    if (f.kind == kKindStop && matchesStopValue(f.v, f.p.tables.DurDegeri[f.i])) {
+        f.p.state.DurIstegi = 1;
+        f.p.state.stopValueMet = true;
+    }
 }
 
 // With a second output tray, marking faults of these kinds send the sheet to the error

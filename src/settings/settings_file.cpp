@@ -3,10 +3,12 @@
 #include "common/cp1254.h"
 #include "common/file_names.h"
 #include "common/numbers.h"
-#include "common/os_file.h"
+#include "common/text1254.h"
 #include "common/textutil.h"
+#include "platform/os_file.h"
 #include "settings/settings_rules.h"
 
+#include <array>
 #include <cmath>
 
 namespace tarvel {
@@ -27,6 +29,90 @@ std::optional<int> wholeInt16(std::string_view text)
     if (!n || std::floor(*n) != *n) return std::nullopt;
     if (auto v = toInt16(*n)) return *v;
     return std::nullopt;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's text as Windows-1254: a file that begins with a UTF-8 byte-order mark was
+// saved as UTF-8 by an editor and is read as such.
+std::string fileText(std::string_view content)
+{
+    if (!content.starts_with(kByteOrderMark)) return std::string(content);
+    content.remove_prefix(kByteOrderMark.size());
+    return isValidUtf8(content) ? utf8ToCp1254(content) : std::string(content);
+}
+
+// What each line must hold when it is not empty: a number within a range, a port, or
+// any text.
+struct LineRule {
+    enum Kind { Text, Number, Port } kind = Text;
+    int low = 0, high = 0;
+};
+
+constexpr LineRule numberIn(int low, int high) { return {LineRule::Number, low, high}; }
+
+constexpr std::array<LineRule, 32> kLineRules = {
+    numberIn(0, 3),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    numberIn(0, 1), // 1-5
+    LineRule{},
+    LineRule{},
+    numberIn(0, 1),
+    LineRule{},
+    numberIn(0, 1), // 6-10
+    numberIn(0, 7200),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    LineRule{},
+    numberIn(0, 1), // 11-15
+    numberIn(0, 1),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    LineRule{}, // 16-20
+    numberIn(0, 1),
+    numberIn(0, 1),
+    LineRule{},
+    numberIn(0, 1),
+    LineRule{}, // 21-25
+    {LineRule::Port},
+    numberIn(0, 1),
+    numberIn(0, 1),
+    numberIn(0, 1),
+    LineRule{}, // 26-30
+    numberIn(-32768, 32767),
+    LineRule{}, // 31-32
+};
+static_assert(kLineRules.size() == 32);
+
+// The lines that a hand-edited file got wrong, each named with its number and what it
+// holds; empty when every line reads as it should.
+std::string wrongLines(std::string_view text, bool english)
+{
+    std::string out;
+    LineReader lines(text);
+    std::string_view line;
+    for (size_t i = 0; i < kLineRules.size() && lines.next(line); ++i) {
+        const LineRule& rule = kLineRules[i];
+        const std::string t = trim(std::string(line));
+        if (t.empty() || rule.kind == LineRule::Text) continue;
+        bool good = false;
+        if (rule.kind == LineRule::Port) {
+            good = portNumberOf(t).has_value();
+        } else if (const auto n = wholeNumber(t)) {
+            good = std::floor(*n) == *n && *n >= rule.low && *n <= rule.high;
+        }
+        if (good) continue;
+        // A line is shown as far as a person reads it in a message.
+        const std::string shown = t.size() > 40 ? t.substr(0, 40) + "..." : t;
+        out += std::string(english ? "\rline " : "\rsatır "_cp) + std::to_string(i + 1) + ": \"" + shown + "\" (";
+        if (rule.kind == LineRule::Port)
+            out += english ? "1, 2, ... or COM1, COM2, ...)" : "1, 2, ... ya da COM1, COM2, ...)";
+        else out += std::to_string(rule.low) + " - " + std::to_string(rule.high) + ")";
+    }
+    return out;
 }
 
 // Line 7: the number as decimal digits, at least two characters ("5" gives "05").
@@ -69,10 +155,19 @@ std::string oneLine(std::string_view text)
 
 } // namespace
 
+std::optional<int> portNumberOf(std::string_view text)
+{
+    std::string t = trim(std::string(text));
+    // "COM3" as the system names the port, in any mix of capitals.
+    if (t.size() > 3 && upper(t.substr(0, 3)) == "COM") t.erase(0, 3);
+    return wholeInt16(t);
+}
+
 Settings loadSettingsText(std::optional<std::string_view> content)
 {
     Settings s = designState();
-    LineReader lines(content.value_or(std::string_view{}));
+    const std::string text = fileText(content.value_or(std::string_view{}));
+    LineReader lines(text);
     // A line past the end of the file takes its missing value; a missing 0 or empty
     // value is an empty text.
     auto next = [&](std::string_view missing) -> std::string {
@@ -148,7 +243,7 @@ Settings loadSettingsText(std::optional<std::string_view> content)
     }
     s.Ayirici = next(""); // line 25
     s.Text11 = next("1"); // line 26
-    if (auto n = wholeInt16(s.Text11)) s.PortNo = *n;
+    if (auto n = portNumberOf(s.Text11)) s.PortNo = *n;
     {
         // Line 27. A number other than 0 or 1 selects neither option and counts as
         // Turkish, so the captions are always those of one language.
@@ -170,7 +265,18 @@ Settings loadSettingsText(std::optional<std::string_view> content)
 SettingsRead readSettingsFile(const std::filesystem::path& file)
 {
     auto bytes = readWholeFile(file, kSettingsFileLimit);
-    if (auto* text = std::get_if<std::string>(&bytes)) return {loadSettingsText(*text), {}};
+    if (auto* text = std::get_if<std::string>(&bytes)) {
+        SettingsRead r{loadSettingsText(*text), {}};
+        // Lines a hand edit got wrong take their value by the usual rules, but the
+        // operator is told which they are rather than meet a setting they did not make.
+        const bool english = r.settings.Lisan == 1;
+        if (const std::string wrong = wrongLines(fileText(*text), english); !wrong.empty())
+            r.problem = english ? "These lines of the settings file " + nameText(file) + " could not be read:" + wrong +
+                                      "\rCheck them in the settings panel."
+                                : "Ayar dosyası "_cp + nameText(file) + " okunurken bu satırlar anlaşılamadı:"_cp +
+                                      wrong + "\rLütfen Ayarlar panelinden kontrol edin."_cp;
+        return r;
+    }
     SettingsRead r{loadSettingsText(std::nullopt), {}};
     const FileFault fault = std::get<FileError>(bytes).fault;
     const std::string name = nameText(file.filename());
@@ -235,9 +341,9 @@ std::string settingsText(Settings& s)
         t.resize(2, ' ');
         text(t);
     }
-    number(s.AyirmaKullan);                           // 24
-    text(s.Ayirici);                                  // 25
-    if (auto n = wholeInt16(s.Text11)) s.PortNo = *n; // 26
+    number(s.AyirmaKullan);                             // 24
+    text(s.Ayirici);                                    // 25
+    if (auto n = portNumberOf(s.Text11)) s.PortNo = *n; // 26
     text(s.Text11);
     s.Lisan = s.Option4 == 1 ? 1 : 0; // 27
     number(s.Lisan);

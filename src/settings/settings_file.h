@@ -1,9 +1,10 @@
 #pragma once
-// sekonic.ini: 32 positional lines, CR LF, Windows-1254. Loading never fails: a file
-// that cannot be read, or that ends early, gives the missing lines their default
-// values. The operator hears of the file only when it is no regular file or is far
-// larger than any settings file, and is then neither read nor (if no regular file)
-// written.
+// sekonic.ini: 32 positional lines, CR LF, Windows-1254 (a file that begins with a
+// UTF-8 byte-order mark, as an editor may save it, is read as UTF-8 and written back in
+// Windows-1254). Loading never fails: a file that cannot be read, or that ends early,
+// gives the missing lines their default values. The operator hears of the file when it
+// is no regular file or is far larger than any settings file (it is then neither read
+// nor, if no regular file, written), and of lines that hold what they cannot hold.
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ struct SettingsRead {
     Settings settings;
     std::string problem; // a message for the operator, or empty
 };
+
+// The port number of line 26: a whole number, or the system's name of the port
+// ("COM3"); nothing for any other text.
+std::optional<int> portNumberOf(std::string_view text);
 
 // Reads the file as start-up does: every line applied in order through the panel's
 // rules (maker, double-sided, extension, density, separator), the mirrors set, the

@@ -16,7 +16,7 @@ struct CaptionRow {
 inline constexpr std::string_view kWindowControl = "Form1";
 
 // One row per captioned control; order follows the window, then the panel.
-inline constexpr std::array<CaptionRow, 48> kCaptions{{
+inline constexpr std::array<CaptionRow, 50> kCaptions{{
     {"Form1", "Tarvel Okuma Programı Sürüm 4.95D", "Tarvel Reading Software Version 4.95D"},
     {"Command12", "&Dur", "&Stop"},
     {"Command1", "&Oku", "&Read"},
@@ -65,6 +65,8 @@ inline constexpr std::array<CaptionRow, 48> kCaptions{{
     {"Frame12", "Barkod", "Bar Code"},
     {"Check3", "Var", "Exists"},
     {"Frame22", "Lisan", "Language"},
+    {"ReplayButton", "Ka&yıttan Oku", "Re&play"},
+    {"LevelsButton", "Koyu&luk Raporu", "Mark &levels"},
 }};
 
 // The caption a control carries in a language (0 Turkish, 1 English); empty for a

@@ -12,74 +12,76 @@ namespace {
 // Design sizes of the main window in twips; the older edition is narrower and never
 // narrowed.
 constexpr int kDesignWidth = kOlderEdition ? 14385 : 17550;
-constexpr int kDesignHeight = 6810;
+// The design height grows by a strip under the original controls for this run's status
+// and summary.
+constexpr int kDesignHeight = 7920;
 constexpr int kActiveWidth = kOlderEdition ? kDesignWidth : 11880;
 
-constexpr FontSpec kSmall{"MS Sans Serif", 825, false};
-constexpr FontSpec kSmallBold{"MS Sans Serif", 825, true};
-constexpr FontSpec kBlueLabelFont{"Arial", 975, true};
-constexpr FontSpec kTitleStripFont{"MS Sans Serif", 975, true};
-constexpr FontSpec kCountCaptionFont{"Arial", 1125, true};
-constexpr FontSpec kCounterFont{"Arial", 1200, true};
-constexpr FontSpec kResultFont{"Courier New", 1200, true};
-constexpr FontSpec kPanelFont{"Arial", 975, true};
-constexpr FontSpec kNoticeFont{"Arial", 975, false};
+constexpr FontChoice kSmall{"MS Sans Serif", 825, false};
+constexpr FontChoice kSmallBold{"MS Sans Serif", 825, true};
+constexpr FontChoice kBlueLabelFont{"Arial", 975, true};
+constexpr FontChoice kTitleStripFont{"MS Sans Serif", 975, true};
+constexpr FontChoice kCountCaptionFont{"Arial", 1125, true};
+constexpr FontChoice kCounterFont{"Arial", 1200, true};
+constexpr FontChoice kResultFont{"Courier New", 1200, true};
+constexpr FontChoice kPanelFont{"Arial", 975, true};
+constexpr FontChoice kNoticeFont{"Arial", 975, false};
 
 constexpr std::string_view kStars[] = {"01", "02", "03", "04", "05", "06"};
 
-constexpr ControlSpec blueLabel(std::string_view name, std::string_view text, TwipsRect r,
-                                FontSpec font = kBlueLabelFont, unsigned flags = 0)
+constexpr ControlRow blueLabel(std::string_view name, std::string_view text, TwipsRect r,
+                               FontChoice font = kBlueLabelFont, unsigned flags = 0)
 {
     return {name, "", ControlKind::Label, r, font, kSekonicBlue, kYellow, text, 0, flags | kNoPrefix};
 }
-constexpr ControlSpec button(std::string_view name, std::string_view text, TwipsRect r, unsigned flags = 0)
+constexpr ControlRow button(std::string_view name, std::string_view text, TwipsRect r, unsigned flags = 0)
 {
     return {name, "", ControlKind::Button, r, kSmallBold, kCyan, kBlack, text, 0, flags};
 }
-constexpr ControlSpec frame(std::string_view name, std::string_view text, TwipsRect r)
+constexpr ControlRow frame(std::string_view name, std::string_view text, TwipsRect r)
 {
     return {name, "Frame4", ControlKind::Frame, r, kSmallBold, kPanelColour, kBlack, text};
 }
-constexpr ControlSpec option(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                             int width, unsigned flags = 0)
+constexpr ControlRow option(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                            int width, unsigned flags = 0)
 {
     return {name, parent, ControlKind::Option, {left, top, width, 255}, kSmall, {}, {}, text, 0, flags};
 }
-constexpr ControlSpec check(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                            int width)
+constexpr ControlRow check(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                           int width)
 {
     return {name, parent, ControlKind::CheckBox, {left, top, width, 255}, kSmall, {}, {}, text};
 }
-constexpr ControlSpec edit(std::string_view name, std::string_view parent, int maxLength, int left, int top, int width,
-                           std::string_view text = {})
+constexpr ControlRow edit(std::string_view name, std::string_view parent, int maxLength, int left, int top, int width,
+                          std::string_view text = {})
 {
     return {name, parent, ControlKind::TextBox, {left, top, width, 300}, kSmall, {}, {}, text, maxLength};
 }
-constexpr ControlSpec label(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
-                            int width, int height = 255, unsigned flags = kWordWrap)
+constexpr ControlRow label(std::string_view name, std::string_view parent, std::string_view text, int left, int top,
+                           int width, int height = 255, unsigned flags = kWordWrap)
 {
     return {name, parent, ControlKind::Label, {left, top, width, height}, kSmall, {}, {}, text, 0, flags};
 }
 
 // The result area: a picture holding Text14 in the current edition; in the older one a
 // picture printed into.
-constexpr ControlSpec kPicture3{"Picture3", "",    ControlKind::Picture, {360, 240, 7935, 4935}, kResultFont,
-                                kCyan,      kBlack};
-constexpr ControlSpec kText14{"Text14",
-                              "Picture3",
-                              ControlKind::TextArea,
-                              {0, 0, 7935, 4935},
-                              kResultFont,
-                              kCyan,
-                              kBlack,
-                              {},
-                              0,
-                              kHidden | kReadOnly | kScrollBars};
-constexpr ControlSpec kBrowser{"WebBrowser1", "", ControlKind::Browser, {0, 0, 0, 0}, kSmall, {}, {}, {}, 0, kHidden};
+constexpr ControlRow kPicture3{"Picture3", "",    ControlKind::Picture, {360, 240, 7935, 4935}, kResultFont,
+                               kCyan,      kBlack};
+constexpr ControlRow kText14{"Text14",
+                             "Picture3",
+                             ControlKind::TextArea,
+                             {0, 0, 7935, 4935},
+                             kResultFont,
+                             kCyan,
+                             kBlack,
+                             {},
+                             0,
+                             kHidden | kReadOnly | kScrollBars};
+constexpr ControlRow kBrowser{"WebBrowser1", "", ControlKind::Browser, {0, 0, 0, 0}, kSmall, {}, {}, {}, 0, kHidden};
 
 // Everything but the edition's own controls (Text14, WebBrowser1), in creation order:
 // parents first.
-constexpr ControlSpec kCommon[] = {
+constexpr ControlRow kCommon[] = {
     blueLabel("Label13", "", {360, 0, 6615, 300}, kTitleStripFont),
     blueLabel("Label14", "", {6960, 0, 1335, 300}, kTitleStripFont),
     kPicture3,
@@ -118,16 +120,29 @@ constexpr ControlSpec kCommon[] = {
      kBorder | kAlignCentre},
     {"Line1", "", ControlKind::Line, {9720, 3360, 15, 120}, kSmall, kPaleYellow, kPaleYellow},
     {"Line2", "", ControlKind::Line, {10680, 3360, 15, 120}, kSmall, kPaleYellow, kPaleYellow},
+    // The last-record panel scrolls both ways without wrapping, so that a long record
+    // shows whole.
     {"Label8",
      "",
-     ControlKind::Label,
+     ControlKind::TextArea,
      {8400, 3480, 3375, 2535},
      kSmall,
      kPaleYellow,
      kBlack,
      {},
      0,
-     kBorder | kNoPrefix},
+     kBorder | kNoPrefix | kReadOnly | kScrollBars},
+    // Which data file the shown record came from.
+    {"RecordSource",
+     "",
+     ControlKind::Label,
+     {8400, 6060, 3375, 555},
+     kSmall,
+     kPaleYellow,
+     kBlack,
+     {},
+     0,
+     kNoPrefix | kWordWrap},
     blueLabel("Label2(4)", "Okunan Kağıt Sayısı", {480, 5280, 2055, 375}),
     {"Text13", "", ControlKind::TextBox, {2640, 5280, 495, 285}, kSmall, {}, {}, "0", 3},
     blueLabel("Label2(5)", "olunca dur.", {3240, 5280, 2055, 375}),
@@ -135,10 +150,28 @@ constexpr ControlSpec kCommon[] = {
     blueLabel("Label2(0)", "0", {1920, 5640, 1095, 375}, kCounterFont, kAlignRight),
     blueLabel("Label2(2)", "Hatalı Sayısı", {480, 6000, 1455, 375}, kCountCaptionFont, kHidden),
     blueLabel("Label2(3)", "0", {1920, 6000, 1095, 375}, kCounterFont, kAlignRight | kHidden),
+    // What the two counters count: the records of the data file, and the bad sheets
+    // since the program started (not the error file's count).
+    blueLabel("CountsNote", "", {3120, 6180, 5175, 495}, kSmall, kWordWrap),
     button("Command12", "&Dur", {3600, 5640, 1095, 495}, kDisabled | kCancelButton),
     button("Command1", "&Oku", {4800, 5640, 1095, 495}, kDefaultButton),
     button("Command3", "&Ayarlar", {6000, 5640, 1095, 495}),
     button("Command2", "Çı&kış", {7200, 5640, 1095, 495}),
+    // This run's numbers while it goes on, its summary once it has ended; reading a
+    // capture again, and its levels page.
+    {"RunStatus",
+     "",
+     ControlKind::TextArea,
+     {360, 6720, 9615, 1095},
+     kSmall,
+     kWhite,
+     kBlack,
+     {},
+     0,
+     kBorder | kNoPrefix | kReadOnly | kVScrollBar},
+    button("ReplayButton", "Ka&yıttan Oku", {10080, 6720, 1695, 495}),
+    // The darkness of the marks of the last Read's capture, as a page in the browser.
+    button("LevelsButton", "Koyu&luk Raporu", {10080, 7320, 1695, 495}),
     // Working storage of the reading run, never shown.
     {"Text6", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},
     {"Text7", "", ControlKind::TextBox, {0, 0, 1215, 285}, kSmall, {}, {}, {}, 0, kHidden},
@@ -181,7 +214,8 @@ constexpr ControlSpec kCommon[] = {
     frame("Frame3", "Çift Çıkış Tepsisi", {3240, 1080, 1455, 1335}),
     option("Option2(3)", "Frame3", "Yok", 120, 360, 1215),
     option("Option2(2)", "Frame3", "Var", 120, 720, 1215),
-    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1455, 1335}),
+    // A little wider than its neighbours, so that its caption in Arial bold is never cut.
+    frame("Frame5", "Çift Yüzlü Makine", {4800, 1080, 1515, 1335}),
     option("Option2(5)", "Frame5", "Hayır", 120, 360, 1215),
     option("Option2(4)", "Frame5", "Evet", 120, 720, 1215),
     frame("Frame6", "Çift Yüzlü Kağıt", {6360, 1080, 1455, 1335}),
@@ -231,11 +265,11 @@ constexpr ControlSpec kCommon[] = {
 };
 
 template <size_t N>
-constexpr auto withEditionControls(const ControlSpec (&common)[N])
+constexpr auto withEditionControls(const ControlRow (&common)[N])
 {
-    std::array<ControlSpec, N + 1> all{};
+    std::array<ControlRow, N + 1> all{};
     size_t out = 0;
-    for (const ControlSpec& c : common) {
+    for (const ControlRow& c : common) {
         all[out++] = c;
         // Text14 right after the picture that holds it; the browser, hidden, after it.
         if (c.name == "Picture3") all[out++] = kOlderEdition ? kBrowser : kText14;
@@ -245,7 +279,7 @@ constexpr auto withEditionControls(const ControlSpec (&common)[N])
 
 constexpr auto kMainControls = withEditionControls(kCommon);
 
-constexpr ControlSpec kAboutControls[] = {
+constexpr ControlRow kAboutControls[] = {
     {"Text1", "", ControlKind::TextArea, {240, 240, 12015, 6615}, kNoticeFont, {}, {}, kAboutNotice, 0, kVScrollBar},
     {"Command1", "", ControlKind::Button, {5400, 6960, 1935, 375}, kSmall, {}, {}, "&Kapat", 0, kDefaultButton},
 };
@@ -266,9 +300,9 @@ const FormTable kAboutTable{
 const FormTable& mainWindowTable() { return kMainTable; }
 const FormTable& aboutBoxTable() { return kAboutTable; }
 
-const ControlSpec* findControl(const FormTable& table, std::string_view name)
+const ControlRow* findControl(const FormTable& table, std::string_view name)
 {
-    for (const ControlSpec& c : table.controls)
+    for (const ControlRow& c : table.controls)
         if (c.name == name) return &c;
     return nullptr;
 }

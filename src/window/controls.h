@@ -43,11 +43,11 @@ struct TwipsRect {
     friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-struct FontSpec {
+struct FontChoice {
     std::string_view face = {}; // "Arial", "MS Sans Serif", "Courier New"
     int centipoints = 825;      // 975 is 9.75 pt
     bool bold = false;
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
 // A view that lacks a face uses the first of these it has, then its own default.
@@ -70,12 +70,12 @@ enum ControlFlag : unsigned {
     kClickable = 1u << 12, // a click on it is a command (the logo picture)
 };
 
-struct ControlSpec {
+struct ControlRow {
     std::string_view name = {};   // "Command1", "Option2(9)": the view's object name
     std::string_view parent = {}; // "" (the window), or the frame or picture it lies in
     ControlKind kind = ControlKind::Label;
     TwipsRect rect;
-    FontSpec font;
+    FontChoice font;
     // Unset: the parent's colours (the system's for a control of the window itself).
     std::optional<Rgb> background = {};
     std::optional<Rgb> foreground = {};
@@ -88,7 +88,7 @@ struct ControlSpec {
     bool has(ControlFlag f) const { return (flags & f) != 0; }
 };
 
-struct FormSpec {
+struct FormTraits {
     std::string_view name = {};    // "Form1", "frmhakkimizda"
     std::string_view caption = {}; // the design title
     int width = 0;                 // client area in twips
@@ -100,8 +100,8 @@ struct FormSpec {
 };
 
 struct FormTable {
-    FormSpec form = {};
-    std::span<const ControlSpec> controls = {}; // parents before their children
+    FormTraits form = {};
+    std::span<const ControlRow> controls = {}; // parents before their children
 };
 
 // The tables of this build's edition.
@@ -109,7 +109,7 @@ const FormTable& mainWindowTable();
 const FormTable& aboutBoxTable();
 
 // The row of a control, or nullptr.
-const ControlSpec* findControl(const FormTable& table, std::string_view name);
+const ControlRow* findControl(const FormTable& table, std::string_view name);
 
 // The window's width after activation: 11880 twips for the current edition, which hides
 // the right-hand strip; the older edition keeps its design width.

@@ -1,6 +1,6 @@
 #include "window/standard_link_factory.h"
 
-#include "run/standard_reader_link.h"
+#include "readers/standard_reader_link.h"
 
 namespace tarvel {
 

@@ -6,9 +6,9 @@ namespace tarvel {
 
 WindowControls::WindowControls(const FormTable& table, WindowView& view) : m_table(table), m_view(view)
 {
-    for (const ControlSpec& c : table.controls) {
+    for (const ControlRow& c : table.controls) {
         Entry e;
-        e.spec = &c;
+        e.desc = &c;
         e.state.text = std::string(c.text);
         e.state.enabled = !c.has(kDisabled);
         e.state.visible = !c.has(kHidden);
@@ -71,9 +71,9 @@ void WindowControls::noteChecked(std::string_view control, bool checked)
 void WindowControls::selectOption(std::string_view option)
 {
     const Entry* chosen = find(option);
-    if (chosen == nullptr || chosen->spec == nullptr) return;
+    if (chosen == nullptr || chosen->desc == nullptr) return;
     for (auto& [name, e] : m_entries) {
-        if (e.spec == nullptr || e.spec->kind != ControlKind::Option || e.spec->parent != chosen->spec->parent)
+        if (e.desc == nullptr || e.desc->kind != ControlKind::Option || e.desc->parent != chosen->desc->parent)
             continue;
         if (&e != chosen && e.state.checked) setChecked(name, false);
     }
@@ -83,10 +83,10 @@ void WindowControls::selectOption(std::string_view option)
 void WindowControls::clearOptions(std::string_view anyMember)
 {
     const Entry* member = find(anyMember);
-    if (member == nullptr || member->spec == nullptr) return;
-    const std::string_view parent = member->spec->parent;
+    if (member == nullptr || member->desc == nullptr) return;
+    const std::string_view parent = member->desc->parent;
     for (auto& [name, e] : m_entries)
-        if (e.spec != nullptr && e.spec->kind == ControlKind::Option && e.spec->parent == parent && e.state.checked)
+        if (e.desc != nullptr && e.desc->kind == ControlKind::Option && e.desc->parent == parent && e.state.checked)
             setChecked(name, false);
 }
 
@@ -153,13 +153,13 @@ TwipsRect WindowControls::rect(std::string_view control) const
 bool WindowControls::canAct(std::string_view control) const
 {
     const Entry* e = find(control);
-    if (e == nullptr || e->spec == nullptr) return false;
+    if (e == nullptr || e->desc == nullptr) return false;
     // Up the chain of frames and pictures; the table holds no cycles, but a bound keeps
     // a faulty row from looping.
     for (int depth = 0; e != nullptr && depth < 8; ++depth) {
-        if (!e->state.enabled || !e->state.visible) return false;
-        if (e->spec == nullptr || e->spec->parent.empty()) return true;
-        e = find(e->spec->parent);
+        if (!e->state.enabled) return false;
+        if (e->desc == nullptr || e->desc->parent.empty()) return true;
+        e = find(e->desc->parent);
     }
     return e == nullptr;
 }

@@ -50,8 +50,9 @@ public:
     bool visible(std::string_view control) const;
     const std::vector<std::string>& items(std::string_view control) const;
     TwipsRect rect(std::string_view control) const;
-    // Enabled and visible, and so is every frame or picture it lies in: an event of a
-    // control that cannot act is dropped.
+    // Enabled, and so is every frame or picture it lies in: an event of a control that
+    // cannot act is dropped, whatever message brought it. (A hidden control takes no
+    // click from the operator; the view sees to that.)
     bool canAct(std::string_view control) const;
 
     const FormTable& table() const { return m_table; }
@@ -59,7 +60,7 @@ public:
 
 private:
     struct Entry {
-        const ControlSpec* spec = nullptr;
+        const ControlRow* desc = nullptr;
         ControlState state;
         TwipsRect rect;
         std::vector<std::string> items;

@@ -6,6 +6,7 @@
 // gave the view.
 #include "window/controls.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ public:
     virtual TwipsRect rect(std::string_view control) const = 0;
     // The program ended and the window is gone.
     virtual bool ended() const = 0;
+    // The program folder the window was started on (its layouts and data files).
+    virtual std::filesystem::path folder() const = 0;
 };
 
 } // namespace tarvel

@@ -1,13 +1,18 @@
 #include "window/window_model.h"
 
+#include "common/cp1254.h"
 #include "common/file_names.h"
+#include "common/numbers.h"
 #include "common/program_end.h"
+#include "common/scope_exit.h"
 #include "common/text1254.h"
 #include "edition.h"
-#include "run/layout_files.h"
-#include "run/layout_loader.h"
+#include "layout/layout_files.h"
+#include "layout/layout_loader.h"
+#include "levels/levels_command.h"
+#include "readers/replay_link.h"
 #include "run/reading_run.h"
-#include "run/replay_link.h"
+#include "run/run_tally.h"
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
 #include "window/captions.h"
@@ -18,6 +23,7 @@
 #include "window/window_controls.h"
 #include "window/window_view.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tarvel {
@@ -50,6 +56,43 @@ std::string shownText(const std::string& cp1254)
     }
     return out;
 }
+
+// The operator of a replay's reader: every message and question of the capture's
+// reader says first that it comes from the recording, not from a reader at hand.
+class RecordingMarkedOperator : public Operator {
+public:
+    RecordingMarkedOperator(Operator& op, const int& Lisan) : m_op(op), m_lisan(Lisan) {}
+    void message(const std::string& text, Icon icon) override { m_op.message(marked(text), icon); }
+    Answer question(const std::string& text, Buttons buttons, Icon icon) override
+    {
+        return m_op.question(marked(text), buttons, icon);
+    }
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override
+    {
+        return m_op.inputBox(prompt, title, defaultText);
+    }
+    std::filesystem::path chooseDataFile(const FileChoiceRequest& request) override
+    {
+        return m_op.chooseDataFile(request);
+    }
+    void setText(const std::string& control, const std::string& text) override { m_op.setText(control, text); }
+    void setVisible(const std::string& control, bool visible) override { m_op.setVisible(control, visible); }
+    void setRunning(bool running) override { m_op.setRunning(running); }
+    void clearPreview() override { m_op.clearPreview(); }
+    void plot(int x, int y, Rgb colour) override { m_op.plot(x, y, colour); }
+    int previewWidthTwips() const override { return m_op.previewWidthTwips(); }
+    int previewHeightTwips() const override { return m_op.previewHeightTwips(); }
+    void runTallied() override { m_op.runTallied(); }
+    void pumpEvents() override { m_op.pumpEvents(); }
+
+private:
+    std::string marked(const std::string& text) const
+    {
+        return std::string(m_lisan == 1 ? "(From the capture)" : "(Okuma kaydından)"_cp) + '\r' + text;
+    }
+    Operator& m_op;
+    const int& m_lisan;
+};
 
 std::vector<std::string> buttonCaptions(Buttons buttons)
 {
@@ -97,6 +140,19 @@ public:
     }
     void setText(const std::string& control, const std::string& text) override
     {
+        // The numbers and panels get captions: the run's title strip starts a run on its
+        // data file, which holds nothing read back yet.
+        if (control == "Label13") {
+            m_m.m_fileCount = 0;
+            m_m.showFileCount();
+        } else if (control == "Label14") {
+            m_m.m_fileCount = textToInt32(text);
+            m_m.showFileCount();
+            return;
+        } else if (control == "Label8" || control == "Text14") {
+            (control == "Label8" ? m_m.m_label8From : m_m.m_text14From) = m_m.m_program.state.DosyaAdi;
+            m_m.showRecordSource();
+        }
         if (control == "Picture3" && m_m.m_result) {
             // The older edition's result picture: cleared, printed into, and ruled when
             // Check6 is ticked at that moment.
@@ -106,7 +162,11 @@ public:
         }
         m_m.m_controls->setText(control, shownText(text));
     }
-    void setVisible(const std::string& control, bool visible) override { m_m.m_controls->setVisible(control, visible); }
+    void setVisible(const std::string& control, bool visible) override
+    {
+        m_m.m_controls->setVisible(control, visible);
+        if (control == "Label2(3)") m_m.showCountsNote();
+    }
     void setRunning(bool running) override { m_m.setRunning(running); }
     void clearPreview() override
     {
@@ -120,6 +180,7 @@ public:
     }
     int previewWidthTwips() const override { return m_m.m_preview->widthTwips(); }
     int previewHeightTwips() const override { return m_m.m_preview->heightTwips(); }
+    void runTallied() override { m_m.showRunStatus(); }
     void pumpEvents() override
     {
         flush();
@@ -216,6 +277,8 @@ void MainWindowModel::press(std::string_view control)
         else if (control == "Command13") languageCommand();
         else if (control == "Command5") deleteLayoutCommand();
         else if (control == "Command14" || control == "Picture4") openAboutBox();
+        else if (control == "ReplayButton") replayFromWindow();
+        else if (control == "LevelsButton") levelsPageCommand();
         else if (control == "Check6") {
             const bool on = !m_controls->checked("Check6");
             m_controls->setChecked("Check6", on);
@@ -266,14 +329,22 @@ void MainWindowModel::focusLeft(std::string_view control)
 bool MainWindowModel::keyDown(std::string_view focused, int key, KeyModifiers modifiers)
 {
     if (m_ended || modifiers.ctrl || modifiers.alt) return false;
+    if (key == kKeyTab) {
+        // Inside the open settings panel Tab goes round its own controls, so it never
+        // reaches the boxes the panel covers.
+        const std::string next = nextPanelStop(focused, modifiers.shift);
+        if (next.empty()) return false;
+        m_view.setFocus(next);
+        return true;
+    }
     if (key == kKeyEscape) {
         // Esc presses Stop, which only acts while a run goes on.
         press(mainWindowTable().form.cancelButton);
         return true;
     }
     if (key == kKeyEnter) {
-        const ControlSpec* spec = findControl(mainWindowTable(), focused);
-        if (spec != nullptr && spec->kind == ControlKind::Button) press(focused);
+        const ControlRow* desc = findControl(mainWindowTable(), focused);
+        if (desc != nullptr && desc->kind == ControlKind::Button) press(focused);
         else press(mainWindowTable().form.defaultButton);
         return true;
     }
@@ -355,6 +426,8 @@ void MainWindowModel::setEnabling(State state)
     m_controls->setEnabled("Command2", idle);
     m_controls->setEnabled("Command5", state != State::Settings);
     m_controls->setEnabled("Combo1", idle);
+    m_controls->setEnabled("ReplayButton", idle);
+    m_controls->setEnabled("LevelsButton", idle);
 }
 
 void MainWindowModel::setRunning(bool running)
@@ -388,7 +461,7 @@ void MainWindowModel::activate()
 {
     m_panel->windowActivated();
     if constexpr (!kOlderEdition) {
-        const FormSpec& form = mainWindowTable().form;
+        const FormTraits& form = mainWindowTable().form;
         m_controls->setRect(form.name, {0, 0, activeWindowWidth(), form.height});
     }
     m_view.setFocus("Combo1");
@@ -400,8 +473,8 @@ void MainWindowModel::Marka_Ayarla()
     const Rgb colour = m_program.settings.MarkaSecimi == 0 ? kSekonicBlue : kNanhaoGreen;
     m_controls->setColours(mainWindowTable().form.name, colour, kBlack);
     for (std::string_view name : kMakerColoured) {
-        const ControlSpec* spec = findControl(mainWindowTable(), name);
-        m_controls->setColours(name, colour, spec != nullptr && spec->foreground ? *spec->foreground : kBlack);
+        const ControlRow* desc = findControl(mainWindowTable(), name);
+        m_controls->setColours(name, colour, desc != nullptr && desc->foreground ? *desc->foreground : kBlack);
     }
 }
 
@@ -414,13 +487,106 @@ void MainWindowModel::Lisan_Uygula()
         m_controls->setText(row.control, caption(row.control, lisan));
     }
     showTitle();
+    showFileCount();
+    showCountsNote();
+    showRecordSource();
+    showRunStatus();
+}
+
+void MainWindowModel::showFileCount()
+{
+    if (!m_fileCount) return;
+    const bool en = m_program.settings.Lisan == 1;
+    m_controls->setText("Label14", (en ? "In file: " : "Dosyada: ") + decimalText(*m_fileCount));
+}
+
+void MainWindowModel::showCountsNote()
+{
+    const bool en = m_program.settings.Lisan == 1;
+    std::string text = en ? "Sheet count: records in the data file." : "Kağıt Sayısı: veri dosyasındaki kayıtlar.";
+    if (m_controls->visible("Label2(3)"))
+        text += en ? " Error count: since the program started." : " Hatalı Sayısı: program açıldığından beri.";
+    m_controls->setText("CountsNote", text);
+}
+
+void MainWindowModel::showRecordSource()
+{
+    const bool en = m_program.settings.Lisan == 1;
+    std::string text;
+    if (!m_label8From.empty()) text = (en ? "Last record from " : "Son kayıt: ") + nameUtf8(m_label8From.filename());
+    if (!m_text14From.empty() && m_text14From != m_label8From) {
+        if (!text.empty()) text += '\n';
+        text += (en ? "Result area from " : "Sonuç alanı: ") + nameUtf8(m_text14From.filename());
+    }
+    m_controls->setText("RecordSource", text);
+}
+
+void MainWindowModel::showRunStatus()
+{
+    const Settings& set = m_program.settings;
+    const RunState& s = m_program.state;
+    const bool en = set.Lisan == 1;
+    std::string text;
+    if (!m_replaying.empty())
+        text = (en ? "REPLAYING THE CAPTURE " : "OKUMA KAYDINDAN OKUNUYOR: ") + nameUtf8(m_replaying.filename()) + '\n';
+    if (s.tally.started) {
+        const std::string numbers =
+            s.tally.end == RunEndWay::Running
+                ? tallyStatusLine(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan, s.tally.elapsed())
+                : runSummaryText(s.tally, s.OkunanSayisi, set.DurSayisi, set.Lisan);
+        text += shownText(numbers);
+    }
+    m_controls->setText("RunStatus", text);
+}
+
+std::string MainWindowModel::nextPanelStop(std::string_view focused, bool backwards) const
+{
+    if (!m_panelOpen) return {};
+    const FormTable& table = mainWindowTable();
+    // Shown and enabled, and so is every frame it lies in, up to the panel.
+    const auto reachable = [&](const ControlRow& c) {
+        bool inPanel = false;
+        for (const ControlRow* e = &c; e != nullptr; e = e->parent.empty() ? nullptr : findControl(table, e->parent)) {
+            if (!m_controls->visible(e->name) || !m_controls->enabled(e->name)) return false;
+            if (e->name == "Frame4") inPanel = true;
+        }
+        return inPanel;
+    };
+    std::vector<std::string> stops;
+    for (const ControlRow& c : table.controls) {
+        switch (c.kind) {
+        case ControlKind::Option:
+        case ControlKind::CheckBox:
+        case ControlKind::TextBox:
+        case ControlKind::DropDownList:
+        case ControlKind::Button: break;
+        default: continue;
+        }
+        if (c.name == "Frame4" || !reachable(c)) continue;
+        if (c.kind == ControlKind::Option) {
+            // One stop per group: its selected option, or its first when none is.
+            const ControlRow* stop = nullptr;
+            for (const ControlRow& o : table.controls) {
+                if (o.kind != ControlKind::Option || o.parent != c.parent || !reachable(o)) continue;
+                if (stop == nullptr || (m_controls->checked(o.name) && !m_controls->checked(stop->name))) stop = &o;
+            }
+            if (stop != &c) continue;
+        }
+        stops.emplace_back(c.name);
+    }
+    if (stops.empty()) return {};
+    const auto at = std::find(stops.begin(), stops.end(), focused);
+    if (at == stops.end()) return backwards ? stops.back() : stops.front();
+    const size_t i = static_cast<size_t>(at - stops.begin());
+    return stops[backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size()];
 }
 
 std::string MainWindowModel::title() const
 {
     const int lisan = m_program.settings.Lisan;
     std::string t(lisan == 0 || lisan == 1 ? caption(kWindowControl, lisan) : mainWindowTable().form.caption);
-    if (!m_replay.empty()) t += " — okuma kaydından: " + nameUtf8(m_replay.filename());
+    if (!m_replay.empty())
+        t += (lisan == 1 ? " — from the capture: " : " — okuma kaydından: ") + nameUtf8(m_replay.filename());
     return t;
 }
 
@@ -463,6 +629,9 @@ void MainWindowModel::openAboutBox()
 void MainWindowModel::readCommand()
 {
     if (m_running || m_panelOpen || m_ended) return;
+    // The last run's summary stays in view until this Read.
+    m_program.state.tally = {};
+    showRunStatus();
     guarded([&] {
         if (!m_replay.empty()) {
             replayCommand();
@@ -477,8 +646,17 @@ void MainWindowModel::readCommand()
 void MainWindowModel::replayCommand()
 {
     // A new link per Read, so that every replay starts from the capture's first sheet;
-    // the capture's reading facts stand in for the settings only for this run.
-    ReplayReaderLink link(m_program, *m_op, m_replay);
+    // the capture's reading facts stand in for the settings only for this run. The
+    // reader's questions say they come from the recording; the banner stays while the
+    // replay goes on.
+    RecordingMarkedOperator marked(*m_op, m_program.settings.Lisan);
+    m_replaying = m_replay;
+    const ScopeExit banner([this] {
+        m_replaying.clear();
+        showRunStatus();
+    });
+    showRunStatus();
+    ReplayReaderLink link(m_program, marked, m_replay);
     if (!link.open()) return;
     const ReplaySettings facts(m_program.settings, link.head());
     const std::filesystem::path layout = utf8Name(m_controls->text("Combo1"));
@@ -486,10 +664,45 @@ void MainWindowModel::replayCommand()
     ReadCommand(m_program, *m_op, link, layout);
 }
 
+void MainWindowModel::levelsPageCommand()
+{
+    if (m_running || m_panelOpen || m_ended) return;
+    guarded([&] {
+        const std::filesystem::path data = m_program.state.DosyaAdi;
+        if (data.empty()) {
+            ask("Önce bir veri dosyası okuyun: koyuluk raporu onun okuma kaydından yapılır.", Buttons::Ok,
+                Icon::Exclamation);
+            return;
+        }
+        const std::optional<std::filesystem::path> page =
+            writeLevelsPageFor(m_program, *m_op, data, utf8Name(m_controls->text("Combo1")));
+        if (page && !m_dialogs.openInBrowser(*page))
+            ask("Sayfa tarayıcıda açılamadı: " + nameUtf8(*page), Buttons::Ok, Icon::Exclamation);
+    });
+}
+
 void MainWindowModel::setReplay(const std::filesystem::path& capture)
 {
     m_replay = capture;
     showTitle();
+}
+
+void MainWindowModel::replayFromWindow()
+{
+    if (m_running || m_panelOpen || m_ended) return;
+    const bool en = m_program.settings.Lisan == 1;
+    OpenFileRequest request;
+    request.title = en ? "Choose a capture" : "Okuma kaydı seçin";
+    request.filters = {{en ? "Captures" : "Okuma kayıtları", "*.cap"}, {en ? "All files" : "Tüm Dosyalar", "*.*"}};
+    request.start = m_program.folder;
+    const std::optional<std::filesystem::path> capture = m_dialogs.chooseOpenFile(request);
+    if (!capture || capture->empty()) return;
+    const std::filesystem::path kept = m_replay;
+    m_replay = *capture;
+    showTitle();
+    readCommand();
+    m_replay = kept;
+    if (!m_ended) showTitle();
 }
 
 void MainWindowModel::stopCommand() { m_program.state.DurIstegi = 1; }

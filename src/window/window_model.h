@@ -6,10 +6,9 @@
 // the event calls below and shows what the model sets through WindowView. Questions of
 // the run reach the operator through Dialogs.
 //
-// The model checks enabling itself: an event for a control that is disabled or hidden
-// (or lies in a disabled or hidden frame) does nothing, whatever message reached the
-// view. A condition that ends the program (ProgramEnd) is caught at the end of the
-// event that raised it: the run's files are closed, the view is asked to quit.
+// The model checks enabling itself: an event for a control that is disabled (or lies
+// in a disabled frame) does nothing, whatever message reached the view. A condition that ends the program (ProgramEnd)
+// is caught at the end of the event that raised it: the run's files are closed, the view is asked to quit.
 #include "common/operator.h"
 #include "run/program.h"
 #include "run/reader_link.h"
@@ -18,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +38,7 @@ using ReaderLinkFactory = std::function<std::unique_ptr<ReaderLink>(Program&, Op
 inline constexpr int kKeyEnter = 0x0D;
 inline constexpr int kKeyEscape = 0x1B;
 inline constexpr int kKey4 = 0x34; // the digit key 4 of the main keyboard
+inline constexpr int kKeyTab = 0x09;
 
 struct KeyModifiers {
     bool shift = false;
@@ -107,9 +108,21 @@ public:
     void Lisan_Uygula();
     void pauseTimerTick();
 
+    // The levels page of the capture kept beside the data file of the last Read, with
+    // the layout in the layout box: written beside the capture (NAME.cap.html) and
+    // opened in the system's browser through Dialogs. A message instead when there is
+    // no data file yet, no capture, a layout the capture cannot serve, or no browser.
+    void levelsPageCommand();
+
     // Read takes its sheets from this capture instead of the reader (each Read from its
     // first sheet), and the title says so.
     void setReplay(const std::filesystem::path& capture);
+    // "Kayıttan Oku": a capture chosen, then Read on its sheets once (the layout and the
+    // data file as for Read).
+    void replayFromWindow();
+    // Tab and Shift+Tab while the settings panel is open: the next or previous control
+    // of the panel that takes the focus, round and round; empty when the panel is shut.
+    std::string nextPanelStop(std::string_view focused, bool backwards) const;
 
     // ---- State ----
     enum class State { Idle, Running, Settings };
@@ -143,6 +156,13 @@ private:
     void previewLayout();
     void replayCommand();
     void showTitle();
+    // This run's status line while it goes on, its summary once ended (with the replay's
+    // banner); the count of sheets already in the data file; the file the shown record
+    // came from. Each in the interface language.
+    void showRunStatus();
+    void showFileCount();
+    void showCountsNote();
+    void showRecordSource();
     void endProgram();
     // Runs a command, catching the end of the program at its boundary.
     void guarded(const std::function<void()>& command);
@@ -155,6 +175,9 @@ private:
     ReaderLinkFactory m_makeLink;
     std::unique_ptr<ReaderLink> m_link;
     std::filesystem::path m_replay;
+    std::filesystem::path m_replaying;  // the capture of the run going on
+    std::optional<int32_t> m_fileCount; // Label14's number
+    std::filesystem::path m_text14From, m_label8From;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<SettingsPanelModel> m_panel;
     std::unique_ptr<RunOperator> m_op;

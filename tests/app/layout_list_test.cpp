@@ -2,7 +2,7 @@
 #include "window_fixture.h"
 
 #include "app/preview_picture.h"
-#include "run/layout_files.h"
+#include "layout/layout_files.h"
 
 namespace tarvel::test {
 namespace {

@@ -3,7 +3,7 @@
 // that the sheets come from the capture.
 #include "window_fixture.h"
 
-#include "run/capture_file.h"
+#include "readers/capture_file.h"
 
 #include <QFileDialog>
 
@@ -46,11 +46,11 @@ TEST_F(WindowTest, ReplayReadsTheCaptureAndTheTitleSaysSo)
     w.setReplay(folder() / "batch.cap");
     EXPECT_TRUE(w.windowTitle().startsWith(q("Tarvel Okuma Programı Sürüm 4.95D")));
     EXPECT_TRUE(w.windowTitle().endsWith(q("okuma kaydından: batch.cap"))) << w.windowTitle().toStdString();
-    // The other language gives the window another caption; the replay stays in it.
+    // The other language gives the window another caption, and the replay's note too.
     w.program().settings.Lisan = 1;
     w.Lisan_Uygula();
     EXPECT_FALSE(w.windowTitle().startsWith(q("Tarvel Okuma Programı")));
-    EXPECT_TRUE(w.windowTitle().endsWith(q("okuma kaydından: batch.cap"))) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.windowTitle().endsWith(q("from the capture: batch.cap"))) << w.windowTitle().toStdString();
     w.program().settings.Lisan = 0;
     w.Lisan_Uygula();
 

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "common/text1254.h"
 #include "support/files.h"
+#include "support/stub_link.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,46 +26,6 @@
 #include <vector>
 
 namespace tarvel::test {
-
-// A reader link that connects to nothing; its sheets come from a list of field values.
-class StubCycle : public SheetCycle {
-public:
-    StubCycle(Program& p, std::deque<std::vector<std::string>>& sheets) : m_p(p), m_sheets(sheets) {}
-    SheetOutcome readSheet() override
-    {
-        if (m_sheets.empty()) {
-            m_p.state.DurIstegi = 1; // the hopper is empty: stop after this one
-            return SheetOutcome::NextSheet;
-        }
-        const std::vector<std::string> values = m_sheets.front();
-        m_sheets.pop_front();
-        for (size_t i = 0; i < values.size(); ++i) m_p.tables.AlanDegeri.set(static_cast<int>(i) + 1, values[i]);
-        m_p.state.fieldsDecoded = true;
-        return SheetOutcome::Validate;
-    }
-
-private:
-    Program& m_p;
-    std::deque<std::vector<std::string>>& m_sheets;
-};
-
-class StubLink : public ReaderLink {
-public:
-    explicit StubLink(Program& p) : m_p(p) {}
-    void prepareSerialRead() override {}
-    void USB_Hazirla() override {}
-    void startSerialRun() override {}
-    void Window(const std::string&, const std::string&) override {}
-    bool Port_Yaz(const std::string&) override { return true; }
-    void OMR_EjectSheet(int) override {}
-    void OMR_MoveHopper(int) override {}
-    void setUpBarcode() override {}
-    std::unique_ptr<SheetCycle> makeSheetCycle() override { return std::make_unique<StubCycle>(m_p, sheets); }
-    std::deque<std::vector<std::string>> sheets;
-
-private:
-    Program& m_p;
-};
 
 // The lines of a CR LF text file, without their ends.
 inline std::vector<std::string> fileLines(const std::filesystem::path& file)
@@ -138,6 +100,7 @@ protected:
         if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
         return {};
     }
     std::vector<std::string> settingsLines() const { return fileLines(folder() / "sekonic.ini"); }

@@ -37,7 +37,7 @@ TEST_F(WindowTest, StartUpNarrowsTheWindowAndHidesTheRightHandStrip)
 {
     MainWindow& w = open();
     EXPECT_EQ(w.width(), px(11880));
-    EXPECT_EQ(w.height(), px(6810));
+    EXPECT_EQ(w.height(), px(7920));
     for (const char* outside : {"Frame23", "Command14"})
         EXPECT_GE(child(outside)->geometry().left(), w.width()) << outside;
     EXPECT_EQ(w.windowTitle(), q("Tarvel Okuma Programı Sürüm 4.95D"));
@@ -97,8 +97,10 @@ TEST_F(WindowTest, EscPressesStopOnlyDuringARunAndEnterStartsRead)
     combo()->setFocus();
     QTest::keyClick(combo(), Qt::Key_Return);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], q("Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form "
-                          "hazırlayınız."));
+    EXPECT_EQ(shown[0], q("Form dosyası nothing.fmt program klasöründe bulunamadı: ") +
+                            QString::fromStdString(folder().string()) +
+                            q("\nDosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form "
+                              "hazırlayınız."));
     EXPECT_EQ(w.state(), MainWindow::State::Idle);
 }
 

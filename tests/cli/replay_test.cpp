@@ -3,8 +3,9 @@
 // another layout, and must give byte for byte what reading the sheets with that layout
 // gives. Also the refusals, a damaged capture and the capture's own file rules.
 #include "cli/run_tarvel.h"
-#include "link/serial_sim_harness.h"
+#include "readers/capture_file.h"
 #include "support/files.h"
+#include "support/serial_sim_harness.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +57,18 @@ std::string deckOf(int sheets, bool backAndBarcode = false, int faulty = -1)
     return d;
 }
 
-// Offsets of the capture's records: after the magic, each record is its 13-byte head
-// (stored length first, little-endian) and its body.
+// Offsets of the capture's whole records, the head's first, as the capture's reader
+// finds them.
 std::vector<size_t> recordOffsets(const std::string& cap)
 {
-    std::vector<size_t> at;
-    size_t pos = std::string("TARVEL-CAPTURE 1\n").size();
-    while (pos + 13 <= cap.size()) {
-        at.push_back(pos);
-        uint32_t n = 0;
-        for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(cap[pos + i])) << (8 * i);
-        pos += 13 + n;
-    }
+    tarvel::CaptureReader reader;
+    std::string why;
+    if (!reader.openBytes(cap, why)) return {};
+    std::vector<size_t> at{tarvel::captureMagic().size()};
+    do {
+        at.push_back(reader.wholeLength());
+    } while (reader.skip() == tarvel::CaptureReader::Next::Sheet);
+    at.pop_back(); // the end of the last record
     return at;
 }
 
@@ -167,8 +168,10 @@ TEST_F(Replay, UsbLayoutTheCaptureCannotServeIsRefusedBeforeTheRun)
         std::string layout;
         const char* says;
     } cases[] = {
-        {"more lines", "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", "12 çizgi istiyor"},
-        {"a back face", std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n", "arka yüzü yok"},
+        {.name = "more lines", .layout = "12=48=5==*==\r\n01=04=01=01=0=Y=ABCD=X=S1==\r\n", .says = "12 çizgi istiyor"},
+        {.name = "a back face",
+         .layout = std::string(kGood) + "/01=04=01=01=0=Y=ABCD=X=B1==\r\n",
+         .says = "arka yüzü yok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +234,13 @@ TEST_F(Replay, ReplaceKeepsTheOldCaptureAppendContinuesItNoCaptureKeepsNone)
     settings({{1, "2"}});
     ASSERT_EQ(run("--layout GOOD --data E", "n\n", usb(deckOf(2))).status, 0);
     const std::string first = readFile(dir / "E.dat.cap");
-    // Replace: the previous capture is kept under the next free name.
-    ASSERT_EQ(run("--layout GOOD --data E", "n\nn\n", usb(deckOf(3))).status, 0);
+    // Replace: the previous capture is kept under the next free name, as the data file.
+    const std::string firstData = readFile(dir / "E.dat");
+    const Result replaced = run("--layout GOOD --data E", "n\ny\nn\n", usb(deckOf(3)));
+    ASSERT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_EQ(readFile(dir / "E.dat.cap.1"), first);
+    EXPECT_EQ(readFile(dir / "E.dat.1"), firstData);
+    EXPECT_NE(replaced.err.find("  E.dat -> E.dat.1\n  E.dat.cap -> E.dat.cap.1\n"), std::string::npos) << replaced.err;
     // Append: the second batch follows the first in one capture, and a replay of it
     // (going on past the first batch's empty hopper) gives the whole data file.
     ASSERT_EQ(run("--layout GOOD --data E", "y\nn\n", usb(deckOf(5))).status, 0);

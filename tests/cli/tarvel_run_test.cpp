@@ -92,11 +92,17 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
         std::string closing;
         std::string fileAfter;
     } cases[] = {
-        {"i\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"}, // İptal ends the program
-        {"c\n", 1, "sheets=0 records=3 errors=0\n", "AAAA\r\nBBBB\r\nCCCC\r\n"},
-        // asked again after an answer it does not know; Hayır empties the file, and No to
-        // the empty hopper (no deck) ends the run
-        {"maybe\nh\nh\n", 0, "sheets=0 records=0 errors=0\n", ""},
+        {.answers = "i\n",
+         .status = 1,
+         .closing = "sheets=0 records=3 errors=0\n",
+         .fileAfter = "AAAA\r\nBBBB\r\nCCCC\r\n"}, // İptal ends the program
+        {.answers = "c\n",
+         .status = 1,
+         .closing = "sheets=0 records=3 errors=0\n",
+         .fileAfter = "AAAA\r\nBBBB\r\nCCCC\r\n"},
+        // asked again after an answer it does not know; Hayır, confirmed, empties the file
+        // (kept as EXAM.dat.1), and No to the empty hopper (no deck) ends the run
+        {.answers = "maybe\nh\ny\nh\n", .status = 0, .closing = "sheets=0 records=0 errors=0\n", .fileAfter = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -113,6 +119,11 @@ TEST_F(TarvelRun, AppendQuestionAnswersAndExitStatuses)
             "Bu kağıtlar";
         EXPECT_NE(r.err.find(q), std::string::npos);
         EXPECT_NE(r.err.find("eklensin mi? [y/n/c]"), std::string::npos);
+        if (c.status == 0) {
+            EXPECT_EQ(readFile(dir / "EXAM.dat.1"), "AAAA\r\nBBBB\r\nCCCC\r\n");
+            EXPECT_NE(r.err.find("EXAM.dat -> EXAM.dat.1\n"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("Eski dosyalar saklandı:\n  EXAM.dat -> EXAM.dat.1\n"), std::string::npos) << r.err;
+        }
     }
 }
 
@@ -186,10 +197,10 @@ TEST_F(TarvelRun, NamesAreTheSystemsOwn)
     struct Case {
         std::string layoutName, data;
     } cases[] = {
-        {"FORM1", "sınav1"},
-        {"TEST", "sınav2"},
-        {"ÖĞRENCİ", "öğrenci"},
-        {"form1", "日本"}, // a name Windows-1254 cannot hold
+        {.layoutName = "FORM1", .data = "sınav1"},
+        {.layoutName = "TEST", .data = "sınav2"},
+        {.layoutName = "ÖĞRENCİ", .data = "öğrenci"},
+        {.layoutName = "form1", .data = "日本"}, // a name Windows-1254 cannot hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layoutName + " " + c.data);
@@ -240,6 +251,57 @@ TEST_F(TarvelRun, RunStartedElsewhereWritesWhereItShould)
     EXPECT_EQ(readFile(dir / "elsewhere" / "out" / "EXAM.dat"), " A  \r\n");
     EXPECT_FALSE(fs::exists(folder / "out"));
     EXPECT_FALSE(fs::exists(folder / "EXAM.dat"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// An answers file as Notepad saves it (UTF-8 with a byte-order mark), and the same
+// answers saved in Windows-1254: the typed letters reach the data file either way.
+TEST_F(TarvelRun, AnswersFileWithAByteOrderMarkOrInWindows1254)
+{
+    if (!haveSimulator()) GTEST_SKIP() << "libOMRAPI.so not built";
+    writeFile(folder / "L.fmt",
+              "2=48=8=N=*= =\r\n01=01=01=04=0=D=ABCD=K=AD=\r\n01=01=01=10=0=D= =D=Oturum=Oturum=\r\n");
+    for (const std::string& typed : {"\xEF\xBB\xBF"
+                                     "ŞUBAT ığüİ\r\nn\r\n"s,
+                                     "ŞUBAT ığüİ\r\nn\r\n"_cp + ""s}) {
+        SCOPED_TRACE(typed.substr(0, 3));
+        fs::remove(dir / "EXAM.dat");
+        const Result r = run("--folder program --layout L --data EXAM --no-capture" + answers(typed),
+                             simulator("sheet\nfront\n.F..\n....\n"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readFile(dir / "EXAM.dat"), " A  "s + "ŞUBAT ığüİ"_cp + "\r\n");
+    }
+}
+
+TEST_F(TarvelRun, FoldersThatAreNoProgramFoldersAreNamedInBothLanguages)
+{
+    const Result missing = run("--folder nowhere");
+    EXPECT_EQ(missing.status, 2);
+    const std::string nowhere = (dir / "nowhere").string();
+    EXPECT_EQ(missing.err.rfind("tarvel-run: Program klasörü bulunamadı: " + nowhere +
+                                    "\ntarvel-run: The program folder was not found: " + nowhere + "\n",
+                                0),
+              0u)
+        << missing.err;
+    EXPECT_NE(missing.err.find("usage"), std::string::npos);
+
+    // An empty folder: no settings, no layout. Named, with the way to give another,
+    // before the run's own message about the missing layout.
+    fs::create_directories(dir / "empty");
+    const Result empty = run("--folder empty");
+    EXPECT_EQ(empty.status, 2);
+    const std::string named =
+        "Program klasöründe ayar dosyası (sekonic.ini) ve form dosyası (.fmt) yok: " + (dir / "empty").string() +
+        "\n            Başka bir klasör için: tarvel-run --folder";
+    EXPECT_NE(empty.err.find(named), std::string::npos) << empty.err;
+    EXPECT_LT(empty.err.find(named), empty.err.find("Dosya bulunamadı."));
+    // A program folder says nothing of the kind.
+    EXPECT_EQ(run("--folder program").err.find("--folder"), std::string::npos);
 }
 
 } // namespace

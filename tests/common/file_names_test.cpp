@@ -22,10 +22,10 @@ TEST(FileNames, NamesAndTheirTexts)
         const char* text;  // Windows-1254
         const char* shown; // UTF-8
     } cases[] = {
-        {"EXAM.dat", "EXAM.dat", "EXAM.dat"},
-        {"sınav1.dat", "sınav1.dat"_cp, "sınav1.dat"},    // UTF-8 name
-        {"sınav1.dat"_cp, "sınav1.dat"_cp, "sınav1.dat"}, // older program's bytes
-        {"日本.dat", "??.dat", "日本.dat"},               // beyond the code page
+        {.name = "EXAM.dat", .text = "EXAM.dat", .shown = "EXAM.dat"},
+        {.name = "sınav1.dat", .text = "sınav1.dat"_cp, .shown = "sınav1.dat"},    // UTF-8 name
+        {.name = "sınav1.dat"_cp, .text = "sınav1.dat"_cp, .shown = "sınav1.dat"}, // older program's bytes
+        {.name = "日本.dat", .text = "??.dat", .shown = "日本.dat"},               // beyond the code page
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

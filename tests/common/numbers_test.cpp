@@ -10,9 +10,11 @@ TEST(Numbers, LeadingNumericPart)
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},        {"abc", 0},  {"  12", 12},  {"12abc", 12}, {"-3.5x", -3.5},
-        {"1 2 3", 123}, {"4;5", 4},  {"&HC", 12},   {"&H1F", 31},  {"&HFFFF", -1},
-        {"+7", 7},      {".5", 0.5}, {"1e3", 1000}, {"1ex", 1},    {"\t\n 9", 9},
+        {.text = "", .value = 0},        {.text = "abc", .value = 0},      {.text = "  12", .value = 12},
+        {.text = "12abc", .value = 12},  {.text = "-3.5x", .value = -3.5}, {.text = "1 2 3", .value = 123},
+        {.text = "4;5", .value = 4},     {.text = "&HC", .value = 12},     {.text = "&H1F", .value = 31},
+        {.text = "&HFFFF", .value = -1}, {.text = "+7", .value = 7},       {.text = ".5", .value = 0.5},
+        {.text = "1e3", .value = 1000},  {.text = "1ex", .value = 1},      {.text = "\t\n 9", .value = 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -64,7 +66,10 @@ TEST(Numbers, CountersStopAtTheLargestValue)
 {
     struct Case {
         int32_t before, after;
-    } cases[] = {{0, 1}, {-1, 0}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+    } cases[] = {{.before = 0, .after = 1},
+                 {.before = -1, .after = 0},
+                 {.before = INT32_MAX - 1, .after = INT32_MAX},
+                 {.before = INT32_MAX, .after = INT32_MAX}};
     for (const auto& c : cases) {
         int32_t n = c.before;
         countUp(n);

@@ -69,3 +69,33 @@ TEST(LineReader, EveryLineEndCountsAndALastLineWithoutOne)
         EXPECT_EQ(got, c.lines);
     }
 }
+
+// Cut anywhere, a text read piece by piece gives the lines LineReader gives it whole,
+// a CR LF split between two pieces and a line spanning three included.
+TEST(PieceLineReader, AnyCutGivesTheLinesOfTheWholeText)
+{
+    const std::string texts[] = {"",    "a\r\nb\r\n",         "a\rb\nc", "a\r\n\r\nb", "\n",
+                                 "a\r", "ab\r\ncd\ref\n\ngh", "\r\r\n\n"};
+    for (const std::string& text : texts) {
+        std::vector<std::string> whole;
+        LineReader reader(text);
+        for (std::string_view line; reader.next(line);) whole.emplace_back(line);
+        const bool inside = !text.empty() && text.back() != '\r' && text.back() != '\n';
+        const std::string_view t(text);
+        for (size_t i = 0; i <= text.size(); ++i) {
+            for (size_t j = i; j <= text.size(); ++j) {
+                SCOPED_TRACE(::testing::PrintToString(text) + " cut at " + std::to_string(i) + ", " +
+                             std::to_string(j));
+                PieceLineReader pieces;
+                std::vector<std::string> got;
+                auto take = [&got](std::string_view line) { got.emplace_back(line); };
+                pieces.feed(t.substr(0, i), take);
+                pieces.feed(t.substr(i, j - i), take);
+                pieces.feed(t.substr(j), take);
+                EXPECT_EQ(pieces.insideLine(), inside);
+                pieces.finish(take);
+                EXPECT_EQ(got, whole);
+            }
+        }
+    }
+}

@@ -11,14 +11,20 @@ TEST(ExpandLabels, Cases)
         const char* what;
         std::string value, harf, expected;
     } cases[] = {
-        {"labels padded to the longest", "AB ", "Evet~Hayır~"_cp, "Evet Hayır     "_cp},
-        {"outside the 80 characters", "A?", "Evet~Hayır~"_cp, "Evet *****"},
-        {"beyond the last label", "C", "Evet~Hayır~"_cp, "*****"},
-        {"text after the last ~ is no label", "B", "AB~CDE~F", "CDE"},
-        {"letter case matters", "a", "x~", "*"},
-        {"30th label through the 80 characters", "a", std::string(29, '~') + "last~", "last"},
-        {"no list: value unchanged", "AB", "ABCDE", "AB"},
-        {"empty pieces", "AB", "~~", ""},
+        {.what = "labels padded to the longest",
+         .value = "AB ",
+         .harf = "Evet~Hayır~"_cp,
+         .expected = "Evet Hayır     "_cp},
+        {.what = "outside the 80 characters", .value = "A?", .harf = "Evet~Hayır~"_cp, .expected = "Evet *****"},
+        {.what = "beyond the last label", .value = "C", .harf = "Evet~Hayır~"_cp, .expected = "*****"},
+        {.what = "text after the last ~ is no label", .value = "B", .harf = "AB~CDE~F", .expected = "CDE"},
+        {.what = "letter case matters", .value = "a", .harf = "x~", .expected = "*"},
+        {.what = "30th label through the 80 characters",
+         .value = "a",
+         .harf = std::string(29, '~') + "last~",
+         .expected = "last"},
+        {.what = "no list: value unchanged", .value = "AB", .harf = "ABCDE", .expected = "AB"},
+        {.what = "empty pieces", .value = "AB", .harf = "~~", .expected = ""},
     };
     DecodeContext ctx;
     for (const Case& c : cases) {

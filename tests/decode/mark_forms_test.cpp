@@ -33,14 +33,16 @@ TEST(IsaretTablosu, FillFromReply)
         std::string reply;
         std::vector<std::tuple<int, int, int>> cells; // line, position, level
     } cases[] = {
-        {"pieces, an empty one, a letter level", "0315\r\r2A\r", {{0, 0, 3}, {0, 1, 5}, {2, 2, 17}, {1, 0, 0}}},
-        {"text after the last CR unused", "03\r15", {{0, 0, 3}, {1, 1, 0}}},
-        {"no CR at all", "0315", {{0, 0, 0}, {0, 1, 0}}},
-        {"blank piece still counts", "   \r13\r", {{1, 1, 3}, {0, 0, 0}}},
-        {"position outside passed over", "?9@9/9\r", {{0, 15, 9}}},
-        {"odd length: last character unpaired", "0315 \r", {{0, 0, 3}, {0, 1, 5}}},
-        {"later pair overwrites", "0307\r", {{0, 0, 7}}},
-        {"level below 0", "0 \r", {{0, 0, -16}}},
+        {.what = "pieces, an empty one, a letter level",
+         .reply = "0315\r\r2A\r",
+         .cells = {{0, 0, 3}, {0, 1, 5}, {2, 2, 17}, {1, 0, 0}}},
+        {.what = "text after the last CR unused", .reply = "03\r15", .cells = {{0, 0, 3}, {1, 1, 0}}},
+        {.what = "no CR at all", .reply = "0315", .cells = {{0, 0, 0}, {0, 1, 0}}},
+        {.what = "blank piece still counts", .reply = "   \r13\r", .cells = {{1, 1, 3}, {0, 0, 0}}},
+        {.what = "position outside passed over", .reply = "?9@9/9\r", .cells = {{0, 15, 9}}},
+        {.what = "odd length: last character unpaired", .reply = "0315 \r", .cells = {{0, 0, 3}, {0, 1, 5}}},
+        {.what = "later pair overwrites", .reply = "0307\r", .cells = {{0, 0, 7}}},
+        {.what = "level below 0", .reply = "0 \r", .cells = {{0, 0, -16}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

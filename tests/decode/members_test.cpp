@@ -50,12 +50,12 @@ TEST(UsbKutuCozIkili, TwoLevels)
         std::initializer_list<std::tuple<int, int, int>> marks;
         const char* expected;
     } cases[] = {
-        {"two marks", {{1, 2, 9}, {1, 4, 9}}, "BD"},
-        {"one mark", {{1, 2, 9}}, "B "},
-        {"three marks", {{1, 1, 9}, {1, 2, 9}, {1, 4, 9}}, "**"},
-        {"a level at the threshold adds a space", {{1, 2, 9}, {1, 5, 3}}, "B "},
-        {"at the threshold first", {{1, 1, 3}, {1, 5, 9}}, " E"},
-        {"none", {}, "  "},
+        {.what = "two marks", .marks = {{1, 2, 9}, {1, 4, 9}}, .expected = "BD"},
+        {.what = "one mark", .marks = {{1, 2, 9}}, .expected = "B "},
+        {.what = "three marks", .marks = {{1, 1, 9}, {1, 2, 9}, {1, 4, 9}}, .expected = "**"},
+        {.what = "a level at the threshold adds a space", .marks = {{1, 2, 9}, {1, 5, 3}}, .expected = "B "},
+        {.what = "at the threshold first", .marks = {{1, 1, 3}, {1, 5, 9}}, .expected = " E"},
+        {.what = "none", .marks = {}, .expected = "  "},
     };
     const DecodeContext ctx = baseContext();
     for (const Case& c : cases) {
@@ -195,13 +195,15 @@ TEST(FieldLine, LevelCharacters)
         char level;
         bool marked;
     } cases[] = {
-        {"9", ':', true},                       // 10 reads "A"
-        {"E", '?', true},                       // 15 reads "F"
-        {"F", '@', false},                      // 16 reads "F": at the threshold
-        {"E", '\xFF', true}, {"3", '3', false}, // equal is no mark
-        {"0", '.', false},                      // below "0" reads "0"
-        {"0", ' ', false},   {"10", '2', true}, // compared as texts: "2" is above "10"
-        {"10", '1', false},
+        {.threshold = "9", .level = ':', .marked = true},  // 10 reads "A"
+        {.threshold = "E", .level = '?', .marked = true},  // 15 reads "F"
+        {.threshold = "F", .level = '@', .marked = false}, // 16 reads "F": at the threshold
+        {.threshold = "E", .level = '\xFF', .marked = true},
+        {.threshold = "3", .level = '3', .marked = false}, // equal is no mark
+        {.threshold = "0", .level = '.', .marked = false}, // below "0" reads "0"
+        {.threshold = "0", .level = ' ', .marked = false},
+        {.threshold = "10", .level = '2', .marked = true}, // compared as texts: "2" is above "10"
+        {.threshold = "10", .level = '1', .marked = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.threshold) + " vs code " + std::to_string(static_cast<unsigned char>(c.level)));

@@ -45,15 +45,45 @@ TEST(SingleAnswerRule, EveryMember)
         const char* alphabet;
         const char* expected;
     } cases[] = {
-        {"darker later", {{2, 5}, {4, 9}}, false, 0, "ABCDE", "D"},
-        {"darker earlier", {{2, 9}, {4, 5}}, false, 0, "ABCDE", "B"},
-        {"shared darkest", {{2, 9}, {4, 9}}, false, 0, "ABCDE", "*"},
-        {"darker after a tie", {{1, 6}, {2, 6}, {3, 8}}, false, 0, "ABCDE", "C"},
-        {"nothing marked", {}, false, 0, "ABCDE", "_"},
-        {"at the threshold", {{3, 3}}, false, 0, "ABCDE", "_"},
-        {"capped apart", {{2, 5}, {4, 9}}, true, 6, "ABCDE", "D"},
-        {"capped together", {{2, 7}, {4, 9}}, true, 6, "ABCDE", "*"},
-        {"beyond the alphabet", {{3, 9}}, false, 0, "AB", ""},
+        {.what = "darker later",
+         .marks = {{2, 5}, {4, 9}},
+         .capOn = false,
+         .cap = 0,
+         .alphabet = "ABCDE",
+         .expected = "D"},
+        {.what = "darker earlier",
+         .marks = {{2, 9}, {4, 5}},
+         .capOn = false,
+         .cap = 0,
+         .alphabet = "ABCDE",
+         .expected = "B"},
+        {.what = "shared darkest",
+         .marks = {{2, 9}, {4, 9}},
+         .capOn = false,
+         .cap = 0,
+         .alphabet = "ABCDE",
+         .expected = "*"},
+        {.what = "darker after a tie",
+         .marks = {{1, 6}, {2, 6}, {3, 8}},
+         .capOn = false,
+         .cap = 0,
+         .alphabet = "ABCDE",
+         .expected = "C"},
+        {.what = "nothing marked", .marks = {}, .capOn = false, .cap = 0, .alphabet = "ABCDE", .expected = "_"},
+        {.what = "at the threshold", .marks = {{3, 3}}, .capOn = false, .cap = 0, .alphabet = "ABCDE", .expected = "_"},
+        {.what = "capped apart",
+         .marks = {{2, 5}, {4, 9}},
+         .capOn = true,
+         .cap = 6,
+         .alphabet = "ABCDE",
+         .expected = "D"},
+        {.what = "capped together",
+         .marks = {{2, 7}, {4, 9}},
+         .capOn = true,
+         .cap = 6,
+         .alphabet = "ABCDE",
+         .expected = "*"},
+        {.what = "beyond the alphabet", .marks = {{3, 9}}, .capOn = false, .cap = 0, .alphabet = "AB", .expected = ""},
     };
     for (const Member& m : members()) {
         if (m.kind != Kind::Single) continue;
@@ -114,9 +144,13 @@ TEST(DensityCap, FieldLineRuleDependsOnOrder)
         bool capOn;
         const char* expected;
     } cases[] = {
-        {"1527", true, "B"},   {"2715", true, "*"}, {"2715", false, "B"},
-        {"152536", true, "C"}, {"17", true, "A"},   {"1929", true, "*"}, // 9 and 9 capped at 6
-        {"19", true, "A"},
+        {.line = "1527", .capOn = true, .expected = "B"},
+        {.line = "2715", .capOn = true, .expected = "*"},
+        {.line = "2715", .capOn = false, .expected = "B"},
+        {.line = "152536", .capOn = true, .expected = "C"},
+        {.line = "17", .capOn = true, .expected = "A"},
+        {.line = "1929", .capOn = true, .expected = "*"}, // 9 and 9 capped at 6
+        {.line = "19", .capOn = true, .expected = "A"},
     };
     DecodeContext ctx = baseContext();
     ctx.KoyulukSiniri = 6;
@@ -144,20 +178,20 @@ TEST(AlphabetPreparation, EveryMember)
         const char* dash;        // of choice 2 for "A B"
         bool labels80;           // labels give the 80 characters (else the 29 letters)
     } table[] = {
-        {"USB_Kutu_Coz", "AB", "", "-", true},
-        {"USB_Kutu_CozIkili", "AB", "", "", true},
-        {"USB_Ts_Coz", "AB", "B", "-", false},
-        {"USB_Hr_Coz", "AB", "B", "-", false},
-        {"USB_Ts_Coz_Coklu", "AB", "", "", false},
-        {"USB_Hr_Coz_Coklu", "AB", "", "", false},
-        {"SR410_Ts_Coz", "AB", "", " ", false},
-        {"SR410_Hr_Coz", "AB", "", " ", false},
-        {"SR410_Ts_Coz_Coklu", "AB", "", "", false},
-        {"SR410_Hr_Coz_Coklu", "AB", "", "", false},
-        {"Ts_Coz", "AB", "", " ", false},
-        {"Ts_Coz_Coklu", "AB", "", "", false},
-        {"Kr_Coz", " ", "", " ", false},
-        {"Hr_Coz", "AB", "", " ", false},
+        {.member = "USB_Kutu_Coz", .singleSpace = "AB", .empty = "", .dash = "-", .labels80 = true},
+        {.member = "USB_Kutu_CozIkili", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = true},
+        {.member = "USB_Ts_Coz", .singleSpace = "AB", .empty = "B", .dash = "-", .labels80 = false},
+        {.member = "USB_Hr_Coz", .singleSpace = "AB", .empty = "B", .dash = "-", .labels80 = false},
+        {.member = "USB_Ts_Coz_Coklu", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = false},
+        {.member = "USB_Hr_Coz_Coklu", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = false},
+        {.member = "SR410_Ts_Coz", .singleSpace = "AB", .empty = "", .dash = " ", .labels80 = false},
+        {.member = "SR410_Hr_Coz", .singleSpace = "AB", .empty = "", .dash = " ", .labels80 = false},
+        {.member = "SR410_Ts_Coz_Coklu", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = false},
+        {.member = "SR410_Hr_Coz_Coklu", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = false},
+        {.member = "Ts_Coz", .singleSpace = "AB", .empty = "", .dash = " ", .labels80 = false},
+        {.member = "Ts_Coz_Coklu", .singleSpace = "AB", .empty = "", .dash = "", .labels80 = false},
+        {.member = "Kr_Coz", .singleSpace = " ", .empty = "", .dash = " ", .labels80 = false},
+        {.member = "Hr_Coz", .singleSpace = "AB", .empty = "", .dash = " ", .labels80 = false},
     };
     for (const Member& m : members()) {
         const Expect* e = std::find_if(std::begin(table), std::end(table),

@@ -5,12 +5,12 @@
 #include "common/text1254.h"
 #include "core_support.h"
 #include "edition.h"
+#include "layout/layout_loader.h"
 #include "link/usb/usb_status.h"
 #include "run/display_text.h"
-#include "run/layout_loader.h"
 #include "support/file_watch.h"
 #include "support/temp_folder.h"
-#include "usb_sim.h"
+#include "support/usb_sim.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +132,7 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
         SCOPED_TRACE(a == Answer::Yes ? "2: appending" : "3: replacing");
         op = ScriptedOperator{};
         op.answer(a);
+        if (a == Answer::No) op.answer(Answer::Yes); // the old data file kept aside
         EXPECT_THROW(read(), ProgramEnd);
         EXPECT_EQ(op.messages(), std::vector<std::string>{kWriteError});
         EXPECT_FALSE(holdsOpen(data()));

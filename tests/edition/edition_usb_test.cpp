@@ -3,10 +3,10 @@
 // questions and the library's call log.
 #include "common/text1254.h"
 #include "core_support.h"
+#include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
-#include "run/standard_reader_link.h"
 #include "support/scripted_operator.h"
-#include "usb_sim.h"
+#include "support/usb_sim.h"
 
 #include <gtest/gtest.h>
 

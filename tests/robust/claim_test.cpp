@@ -3,8 +3,8 @@
 // or planted in the place of a file beside the data file, names beside the data file
 // too long for the file system, a note beside a data file copied to another folder, and
 // Replace keeping the old data, error and capture files byte for byte.
+#include "output/journal.h"
 #include "robust_support.h"
-#include "run/journal.h"
 
 namespace tarvel::robust {
 namespace {
@@ -225,15 +225,21 @@ TEST(Replace, KeepsTheOldDataErrorAndCaptureFilesByteForByte)
         SCOPED_TRACE("Replace " + std::to_string(n));
         const std::string beforeData = readFile(tmp / "EXAM.dat"), beforeErrors = readFile(tmp / "EXAM.dat.hat"),
                           beforeCapture = readFile(tmp / "EXAM.dat.cap");
-        const RunResult r = runOn(tmp.path(), "EXAM", "n\n1\nn\n", deckOf(10, 1));
+        const RunResult r = runOn(tmp.path(), "EXAM", "n\ny\n1\nn\n", deckOf(10, 1));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "sheets=1 records=1 errors=0\n");
         const std::string suffix = "." + std::to_string(n);
         EXPECT_EQ(readFile(tmp / ("EXAM.dat" + suffix)), beforeData);
         EXPECT_EQ(readFile(tmp / ("EXAM.dat.hat" + suffix)), beforeErrors);
         EXPECT_EQ(readFile(tmp / ("EXAM.dat.cap" + suffix)), beforeCapture);
+        // Where they go, asked before; where they went, in the summary. An empty file
+        // (the second time, the error file) has nothing to keep and is written on.
+        std::string list;
         for (const std::string name : {"EXAM.dat", "EXAM.dat.hat", "EXAM.dat.cap"})
-            EXPECT_NE(r.err.find(name + " dosyası " + name + suffix + " adıyla saklandı."), std::string::npos) << r.err;
+            if (name != "EXAM.dat.hat" || !beforeErrors.empty()) list += "\n  " + name + " -> " + name + suffix;
+        EXPECT_EQ(fs::exists(tmp / ("EXAM.dat.hat" + suffix)), !beforeErrors.empty());
+        EXPECT_NE(r.err.find("şu adlarla saklanacak:" + list + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Eski dosyalar saklandı:" + list + "\n"), std::string::npos) << r.err;
         EXPECT_EQ(readFile(tmp / "EXAM.dat"), recordOf(10, 1) + "\r\n");
         EXPECT_EQ(readFile(tmp / "EXAM.dat.hat"), "");
     }

@@ -17,16 +17,16 @@
 // The search is bounded by a count and a time; the number of states explored is printed.
 #include "common/cp1254.h"
 #include "common/operator.h"
-#include "common/os_file.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
+#include "platform/os_file.h"
+#include "readers/capture_file.h"
+#include "readers/standard_reader_link.h"
 #include "robust_support.h"
-#include "run/capture_file.h"
 #include "run/reading_run.h"
-#include "run/standard_reader_link.h"
 #include "settings/settings_file.h"
 #include "support/file_watch.h"
-#include "usb_sim.h"
+#include "support/usb_sim.h"
 
 #include <map>
 #include <set>
@@ -59,8 +59,8 @@ void writeFolder(const fs::path& folder, const Files& files)
     for (const auto& [name, bytes] : files) writeFile(folder / name, bytes);
 }
 
-// The operator of a run: Yes or No to the append question, the offered counter, No to
-// the empty hopper; every message kept, every record shown counted.
+// The operator of a run: Yes or No to the append question (No confirmed), the offered
+// counter, No to the empty hopper; every message kept, every record shown counted.
 class RunOperator : public Operator {
 public:
     Answer appendAnswer = Answer::Yes;
@@ -70,7 +70,8 @@ public:
     void message(const std::string& text, Icon) override { messages.push_back(text); }
     Answer question(const std::string& text, Buttons, Icon) override
     {
-        return text.find("kağıt sayısı"_cp) != std::string::npos ? appendAnswer : Answer::No;
+        if (text.find("kağıt sayısı"_cp) != std::string::npos) return appendAnswer;
+        return text.find("saklanacak"_cp) != std::string::npos ? Answer::Yes : Answer::No;
     }
     std::string inputBox(const std::string&, const std::string&, const std::string& defaultText) override
     {

@@ -2,8 +2,8 @@
 // question, record formats, the blank rule, write failures.
 #include "core_support.h"
 
-#include "common/os_file.h"
 #include "common/program_end.h"
+#include "platform/os_file.h"
 #include "run/output_files.h"
 #include "support/file_watch.h"
 
@@ -47,9 +47,9 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         size_t linesAfter;
         bool programEnds;
     } cases[] = {
-        {Answer::Yes, 13, 13, false},
-        {Answer::No, 1, 1, false},
-        {Answer::Cancel, 12, 12, true},
+        {.answer = Answer::Yes, .countAfter = 13, .linesAfter = 13, .programEnds = false},
+        {.answer = Answer::No, .countAfter = 1, .linesAfter = 1, .programEnds = false},
+        {.answer = Answer::Cancel, .countAfter = 12, .linesAfter = 12, .programEnds = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
@@ -65,12 +65,13 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         writeFile(data("EXAM.dat.hat"), "OLDERR\r\n");
         sheet({{1, "99"}, {2, "ZZ"}});
         op.answer(c.answer);
+        if (c.answer == Answer::No) op.answer(Answer::Yes); // the old files kept aside
         if (c.programEnds) {
             EXPECT_THROW(read(), ProgramEnd);
         } else {
             EXPECT_EQ(read(), ReadResult::RunEnded);
         }
-        ASSERT_EQ(op.questions().size(), 1u);
+        ASSERT_EQ(op.questions().size(), c.answer == Answer::No ? 2u : 1u);
         EXPECT_EQ(op.questions()[0], kAppendQ1 + "12\r" + kAppendQ2);
         EXPECT_EQ(op.events[1].buttons, Buttons::YesNoCancel);
         EXPECT_EQ(op.events[1].icon, Icon::Stop);
@@ -83,15 +84,61 @@ TEST_F(OutputFilesTest, ExistingDataFileAppendQuestion)
         }
         // the error file follows the data file: appended, or replaced by an empty one
         EXPECT_EQ(readFile(data("EXAM.dat.hat")), c.answer == Answer::No ? "" : "OLDERR\r\n");
+        // Replaced files are kept whole beside them, and named for the summary.
+        if (c.answer == Answer::No) {
+            EXPECT_EQ(lines(data("EXAM.dat.1")).size(), 12u);
+            EXPECT_EQ(readFile(data("EXAM.dat.hat.1")), "OLDERR\r\n");
+            EXPECT_EQ(p.state.tally.kept,
+                      (std::vector<KeptAside>{{"EXAM.dat", "EXAM.dat.1"}, {"EXAM.dat.hat", "EXAM.dat.hat.1"}}));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.1")));
+            EXPECT_TRUE(p.state.tally.kept.empty());
+        }
         if (!c.programEnds) {
             EXPECT_TRUE(op.visible("Label2(3)"));
         }
         EXPECT_FALSE(holdsOpen(data()));
         EXPECT_FALSE(holdsOpen(data("EXAM.dat.hat")));
-        std::filesystem::remove(data());
-        std::filesystem::remove(data("EXAM.dat.hat"));
+        for (const char* name : {"EXAM.dat", "EXAM.dat.hat", "EXAM.dat.1", "EXAM.dat.hat.1"})
+            std::filesystem::remove(data(name));
         link.sheets.clear();
     }
+}
+
+TEST_F(OutputFilesTest, ReplaceIsAskedTwiceAndKeepsEveryOldFile)
+{
+    p.settings.CiftCikisTepsisi = 1;
+    layout({fieldLine(2, "K")});
+    writeFile(data(), "AA\r\nBB\r\n");
+    writeFile(data("EXAM.dat.hat"), "");          // an empty error file: nothing to keep
+    writeFile(data("EXAM.dat.1"), "earlier\r\n"); // a name already taken
+    sheet({{1, "CC"}});
+    // No, then No to the second question: the first is asked again; No, Yes replaces.
+    op.answers({Answer::No, Answer::No, Answer::No, Answer::Yes});
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    const std::string confirm =
+        "Önceden okutulan 2 kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:\r"
+        "  EXAM.dat -> EXAM.dat.2\r"
+        "Yeni kağıtlar boş dosyaya yazılacak.\r"
+        "Devam edilecek mi?"_cp;
+    EXPECT_EQ(op.questions(), (std::vector<std::string>{kAppendQ1 + "2\r" + kAppendQ2, confirm,
+                                                        kAppendQ1 + "2\r" + kAppendQ2, confirm}));
+    EXPECT_EQ(lines(data()), std::vector<std::string>{"CC"});
+    EXPECT_EQ(readFile(data("EXAM.dat.2")), "AA\r\nBB\r\n");
+    EXPECT_EQ(readFile(data("EXAM.dat.1")), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.hat.1")));
+    EXPECT_EQ(p.state.tally.kept, (std::vector<KeptAside>{{"EXAM.dat", "EXAM.dat.2"}}));
+    const std::string summary = runSummaryText(p.state.tally, 1, 0, 0);
+    EXPECT_TRUE(summary.ends_with("Eski dosyalar saklandı:\r  EXAM.dat -> EXAM.dat.2"_cp)) << summary;
+
+    // An empty data file is replaced at the first No: nothing is lost.
+    op = ScriptedOperator{};
+    writeFile(data(), "");
+    sheet({{1, "DD"}});
+    op.answer(Answer::No);
+    ASSERT_EQ(read(), ReadResult::RunEnded);
+    EXPECT_EQ(op.questions().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.3")));
 }
 
 TEST_F(OutputFilesTest, ReadBackSplitsByRecordWidthAndContinuesCounters)
@@ -156,11 +203,36 @@ TEST(RecordFormat, SeparatorsAndQFields)
         bool separators;
         std::string sep, line, errorLine;
     } cases[] = {
-        {"plain", {"K", "K", "K"}, false, ";", "12AB7", "12AB7"},
-        {"separated", {"K", "K", "K"}, true, ";", "12;AB;7", "12AB7"},
-        {"last Q", {"K", "K", "Q"}, true, ";", "12;AB;", "12AB"},
-        {"middle Q", {"K", "q", "K"}, true, "||", "12||7", "127"},
-        {"four-char", {"K", "K", "K"}, true, "<=>!", "12<=>!AB<=>!7", "12AB7"},
+        {.name = "plain",
+         .kinds = {"K", "K", "K"},
+         .separators = false,
+         .sep = ";",
+         .line = "12AB7",
+         .errorLine = "12AB7"},
+        {.name = "separated",
+         .kinds = {"K", "K", "K"},
+         .separators = true,
+         .sep = ";",
+         .line = "12;AB;7",
+         .errorLine = "12AB7"},
+        {.name = "last Q",
+         .kinds = {"K", "K", "Q"},
+         .separators = true,
+         .sep = ";",
+         .line = "12;AB;",
+         .errorLine = "12AB"},
+        {.name = "middle Q",
+         .kinds = {"K", "q", "K"},
+         .separators = true,
+         .sep = "||",
+         .line = "12||7",
+         .errorLine = "127"},
+        {.name = "four-char",
+         .kinds = {"K", "K", "K"},
+         .separators = true,
+         .sep = "<=>!",
+         .line = "12<=>!AB<=>!7",
+         .errorLine = "12AB7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +329,7 @@ TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
         p.fileWatch = &watch;
         op = ScriptedOperator{};
         op.answer(c.answer);
+        if (c.answer == Answer::No) op.answer(Answer::Yes); // the old files kept aside
         if (c.folderAsNote) {
             EXPECT_EQ(read(), ReadResult::DataFileRefused);
             EXPECT_TRUE(op.questions().empty());
@@ -399,11 +472,14 @@ TEST_F(OutputFilesTest, FilesInUseOrNotRegularRefuseTheRun)
         Block block;
         std::string message;
     } cases[] = {
-        {"data file held", "EXAM.dat", Block::Held, "EXAM.dat" + inUse},
-        {"data file a folder", "EXAM.dat", Block::Folder, "EXAM.dat" + notAFile},
-        {"data file a pipe", "EXAM.dat", Block::Pipe, "EXAM.dat" + notAFile},
-        {"error file held", "EXAM.dat.hat", Block::Held, "EXAM.dat.hat" + inUse},
-        {"error file a pipe", "EXAM.dat.hat", Block::Pipe, "EXAM.dat.hat" + notAFile},
+        {.name = "data file held", .file = "EXAM.dat", .block = Block::Held, .message = "EXAM.dat" + inUse},
+        {.name = "data file a folder", .file = "EXAM.dat", .block = Block::Folder, .message = "EXAM.dat" + notAFile},
+        {.name = "data file a pipe", .file = "EXAM.dat", .block = Block::Pipe, .message = "EXAM.dat" + notAFile},
+        {.name = "error file held", .file = "EXAM.dat.hat", .block = Block::Held, .message = "EXAM.dat.hat" + inUse},
+        {.name = "error file a pipe",
+         .file = "EXAM.dat.hat",
+         .block = Block::Pipe,
+         .message = "EXAM.dat.hat" + notAFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // faulty-sheet path and the mends of the driver.
 #include "core_support.h"
 
+#include "common/file_names.h"
 #include "common/program_end.h"
 #include "run/display_text.h"
 
@@ -14,16 +15,30 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
 {
     layout({fieldLine(2, "K")}, "OK");
     writeFile(dir.parent_path() / "outside.fmt", "50=48=12=N=*= =\r\n");
+    // The layout named, and the folder it was looked for in, before the Read command's
+    // own words.
+    const std::string tr = "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp;
+    const std::string en = "File not found. Please select another one or create a new one";
+    const std::string folder = nameText(p.folder);
     struct Case {
         std::string name;
         int lisan;
         std::string message;
     } cases[] = {
-        {"NOPE", 0, "Dosya bulunamadı. Lütfen başka dosya ismi girin ya da yeni form hazırlayınız."_cp},
-        {"NOPE", 1, "File not found. Please select another one or create a new one"},
-        {"../outside", 0, ""}, // a path is treated as a missing layout
-        {"sub/OK", 0, ""},
-        {"", 0, ""},
+        {.name = "NOPE",
+         .lisan = 0,
+         .message = "Form dosyası NOPE.fmt program klasöründe bulunamadı: "_cp + folder + "\r" + tr},
+        {.name = "NOPE",
+         .lisan = 1,
+         .message = "Layout file NOPE.fmt not found in the program folder " + folder + ".\r" + en},
+        // a path is treated as a missing layout
+        {.name = "../outside",
+         .lisan = 0,
+         .message = "\"../outside\" program klasörü "_cp + folder + " içinde bir form adı değil.\r"_cp + tr},
+        {.name = "sub/OK",
+         .lisan = 1,
+         .message = "\"sub/OK\" is not a layout name in the program folder " + folder + ".\r" + en},
+        {.name = "", .lisan = 0, .message = "Form dosyası seçilmedi.\r"_cp + tr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -31,9 +46,7 @@ TEST_F(ReaderTest, MissingLayoutInBothLanguagesAndPathsThatAreNoLayoutName)
         p.settings.Lisan = c.lisan;
         EXPECT_EQ(ReadCommand(p, op, link, c.name), ReadResult::LayoutMissing);
         ASSERT_EQ(op.messages().size(), 1u);
-        if (!c.message.empty()) {
-            EXPECT_EQ(op.messages()[0], c.message);
-        }
+        EXPECT_EQ(op.messages()[0], c.message);
         EXPECT_TRUE(op.events.size() == 1); // no file dialog
         EXPECT_FALSE(op.running());
     }
@@ -63,11 +76,20 @@ TEST_F(ReaderTest, ConnectingByConnectionAndMaker)
         std::vector<std::string> log; // link calls up to the first sheet
     } cases[] = {
         // The port numbers themselves: SerialRun.PortsOfTheConnections.
-        {0, 1, "Sekonic", {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
-        {1, 4, "Sekonic", {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
-        {2, 1, "Sekonic", {"USB_Hazirla", "beforeFirstSheet"}},
-        {3, 1, "Sekonic", {"startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
-        {0, 1, "Nanhao", {"prepareSerialRead", "beforeFirstSheet"}},
+        {.baglanti = 0,
+         .portNo = 1,
+         .maker = "Sekonic",
+         .log = {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
+        {.baglanti = 1,
+         .portNo = 4,
+         .maker = "Sekonic",
+         .log = {"prepareSerialRead", "startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
+        {.baglanti = 2, .portNo = 1, .maker = "Sekonic", .log = {"USB_Hazirla", "beforeFirstSheet"}},
+        {.baglanti = 3,
+         .portNo = 1,
+         .maker = "Sekonic",
+         .log = {"startSerialRun", "Window 010101010401 H", "beforeFirstSheet"}},
+        {.baglanti = 0, .portNo = 1, .maker = "Nanhao", .log = {"prepareSerialRead", "beforeFirstSheet"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.baglanti) + c.maker);
@@ -124,33 +146,54 @@ TEST_F(ReaderTest, SheetLimitStopRequestAndSkippedSheets)
         size_t left;
         bool stopped; // eject(1) and hopper(0) made
     } cases[] = {
-        {"no limit", 0, {SheetOutcome::Validate, SheetOutcome::Validate}, 0, 2, 2, 0, false},
-        {"limit 3",
-         3,
-         {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
-         0,
-         3,
-         3,
-         1,
-         true},
-        {"skipped not counted",
-         2,
-         {SheetOutcome::Validate, SheetOutcome::NextSheet, SheetOutcome::Validate, SheetOutcome::Validate},
-         0,
-         2,
-         2,
-         1,
-         true},
-        {"faulty counted", 2, {SheetOutcome::Faulty, SheetOutcome::Validate, SheetOutcome::Validate}, 0, 2, 1, 1, true},
-        {"stop during sheet 2",
-         0,
-         {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
-         2,
-         2,
-         2,
-         1,
-         true},
-        {"early end", 0, {SheetOutcome::Validate, SheetOutcome::EndRun, SheetOutcome::Validate}, 0, 1, 1, 1, false},
+        {.name = "no limit",
+         .durSayisi = 0,
+         .outcomes = {SheetOutcome::Validate, SheetOutcome::Validate},
+         .stopAtPump = 0,
+         .okunan = 2,
+         .recorded = 2,
+         .left = 0,
+         .stopped = false},
+        {.name = "limit 3",
+         .durSayisi = 3,
+         .outcomes = {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
+         .stopAtPump = 0,
+         .okunan = 3,
+         .recorded = 3,
+         .left = 1,
+         .stopped = true},
+        {.name = "skipped not counted",
+         .durSayisi = 2,
+         .outcomes = {SheetOutcome::Validate, SheetOutcome::NextSheet, SheetOutcome::Validate, SheetOutcome::Validate},
+         .stopAtPump = 0,
+         .okunan = 2,
+         .recorded = 2,
+         .left = 1,
+         .stopped = true},
+        {.name = "faulty counted",
+         .durSayisi = 2,
+         .outcomes = {SheetOutcome::Faulty, SheetOutcome::Validate, SheetOutcome::Validate},
+         .stopAtPump = 0,
+         .okunan = 2,
+         .recorded = 1,
+         .left = 1,
+         .stopped = true},
+        {.name = "stop during sheet 2",
+         .durSayisi = 0,
+         .outcomes = {SheetOutcome::Validate, SheetOutcome::Validate, SheetOutcome::Validate},
+         .stopAtPump = 2,
+         .okunan = 2,
+         .recorded = 2,
+         .left = 1,
+         .stopped = true},
+        {.name = "early end",
+         .durSayisi = 0,
+         .outcomes = {SheetOutcome::Validate, SheetOutcome::EndRun, SheetOutcome::Validate},
+         .stopAtPump = 0,
+         .okunan = 1,
+         .recorded = 1,
+         .left = 1,
+         .stopped = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,10 +253,10 @@ TEST_F(ReaderTest, FaultySheetPathRejectsByConnection)
         int sr410;
         std::string reject; // "" none
     } cases[] = {
-        {2, "Sekonic", 0, "eject 2"},
-        {0, "Sekonic", 0, "Port_Yaz \x13R05"},
-        {3, "Sekonic", 1, ""},
-        {0, "Nanhao", 0, ""},
+        {.baglanti = 2, .maker = "Sekonic", .sr410 = 0, .reject = "eject 2"},
+        {.baglanti = 0, .maker = "Sekonic", .sr410 = 0, .reject = "Port_Yaz \x13R05"},
+        {.baglanti = 3, .maker = "Sekonic", .sr410 = 1, .reject = ""},
+        {.baglanti = 0, .maker = "Nanhao", .sr410 = 0, .reject = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.baglanti) + c.maker);
@@ -302,7 +345,8 @@ TEST_F(ReaderTest, EndsOfTheProgramLeaveFilesClosed)
     struct Case {
         const char* name;
         bool answersRunOut;
-    } cases[] = {{"answers run out", true}, {"link ends the program", false}};
+    } cases[] = {{.name = "answers run out", .answersRunOut = true},
+                 {.name = "link ends the program", .answersRunOut = false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         op = ScriptedOperator{};

@@ -2,6 +2,7 @@
 // Shared pieces of the reading-run tests: a scripted reader link, a scripted reading
 // cycle that fills AlanDegeri sheet by sheet, and a fixture with a program folder in a
 // fresh temporary directory.
+#include "common/cp1254.h"
 #include "run/fixed_values.h"
 #include "run/program.h"
 #include "run/reader_link.h"
@@ -27,7 +28,9 @@ struct Sheet {
     std::map<int, std::string> values; // AlanDegeri per field
     SheetOutcome outcome = SheetOutcome::Validate;
     SheetOutcome beforeRecord = SheetOutcome::Validate;
-    bool decoded = false; // a Faulty outcome after the fields were filled
+    bool decoded = false;                          // a Faulty outcome after the fields were filled
+    SheetStatus status{};                          // what the cycle notes about the sheet (a status it met)
+    RunEnd::Cause readerEnd = RunEnd::Cause::None; // an EndRun of the reader's own
 };
 
 // Replays sheets; fills "D", "R" and "H" fields as the USB cycle's front face does. Out
@@ -43,11 +46,14 @@ public:
     {
         if (m_sheets.empty()) {
             m_log.push_back("empty");
+            m_p.state.sheetStatus = {"Tepsi Boş"_cp, false, SheetStatus::Reply::Stop};
             return SheetOutcome::EndRun;
         }
         m_current = m_sheets.front();
         m_sheets.pop_front();
         m_log.push_back("readSheet");
+        if (!m_current.status.message.empty()) m_p.state.sheetStatus = m_current.status;
+        if (m_current.readerEnd != RunEnd::Cause::None) m_p.state.readerEnd = {m_current.readerEnd, 0};
         if (m_current.outcome == SheetOutcome::Faulty && !m_current.decoded) return m_current.outcome;
         for (int i = 1; i <= m_p.layout.AlanSayisi; ++i)
             if (auto preset = presetFieldValue(m_p, i, PresetKinds::FixedCounterConstant))

@@ -16,8 +16,9 @@ TEST(FixedValues, FittingToWidth)
         int n;
         std::string fixed, counter;
     } cases[] = {
-        {"AB", 4, "AB  ", "00AB"}, {"987", 2, "98", "98"},      {"1", 4, "1   ", "0001"},
-        {"", 3, "   ", "000"},     {"ABCD", 4, "ABCD", "ABCD"}, {"X", 0, "", ""},
+        {.v = "AB", .n = 4, .fixed = "AB  ", .counter = "00AB"},   {.v = "987", .n = 2, .fixed = "98", .counter = "98"},
+        {.v = "1", .n = 4, .fixed = "1   ", .counter = "0001"},    {.v = "", .n = 3, .fixed = "   ", .counter = "000"},
+        {.v = "ABCD", .n = 4, .fixed = "ABCD", .counter = "ABCD"}, {.v = "X", .n = 0, .fixed = "", .counter = ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v + " " + std::to_string(c.n));
@@ -31,8 +32,10 @@ TEST(FixedValues, CounterStepAndReadBack)
     struct Case {
         std::string v, stepped, fromRecord;
     } cases[] = {
-        {"0041", "42", "42"}, {"7", "8", "8"},      {"", "", "1"},     {"12AB", "12AB", "13"},
-        {"ABC", "ABC", "1"},  {"99", "100", "100"}, {" 5 ", "6", "6"},
+        {.v = "0041", .stepped = "42", .fromRecord = "42"}, {.v = "7", .stepped = "8", .fromRecord = "8"},
+        {.v = "", .stepped = "", .fromRecord = "1"},        {.v = "12AB", .stepped = "12AB", .fromRecord = "13"},
+        {.v = "ABC", .stepped = "ABC", .fromRecord = "1"},  {.v = "99", .stepped = "100", .fromRecord = "100"},
+        {.v = " 5 ", .stepped = "6", .fromRecord = "6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -62,9 +65,9 @@ TEST(FixedValues, FieldsNotDecodedFromMarksByLink)
         const char* r;
         const char* h;
     } cases[] = {
-        {PresetKinds::FixedCounterConstant, "AB ", "007", "AB"},
-        {PresetKinds::FixedConstant, "AB ", "-", "AB"},
-        {PresetKinds::Fixed, "AB ", "-", "-"},
+        {.kinds = PresetKinds::FixedCounterConstant, .d = "AB ", .r = "007", .h = "AB"},
+        {.kinds = PresetKinds::FixedConstant, .d = "AB ", .r = "-", .h = "AB"},
+        {.kinds = PresetKinds::Fixed, .d = "AB ", .r = "-", .h = "-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kinds));
@@ -78,25 +81,6 @@ TEST(FixedValues, FieldsNotDecodedFromMarksByLink)
         // Taking the counter steps it; leaving "R" to the decoder does not.
         EXPECT_EQ(p.tables.ArtanNumara[2], std::string(c.r) == "-" ? "7" : "8");
     }
-}
-
-TEST(FixedValues, UnmarkedFieldsAtTheirRecordWidth)
-{
-    Layout l;
-    l.BosIsareti = "-";
-    l.AlanUzunlugu.set(1, 2);
-    struct Case {
-        std::string KayitUzunlugu;
-        std::string value;
-    } cases[] = {{"4", "----"}, {"", "--"}, {"0", "--"}, {"1001", "--"}, {"3X", "---"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.KayitUzunlugu);
-        l.KayitUzunlugu.set(1, c.KayitUzunlugu);
-        EXPECT_EQ(unmarkedFieldValue(l, 1), c.value);
-    }
-    l.BosIsareti.clear();
-    l.KayitUzunlugu.set(1, "3");
-    EXPECT_EQ(unmarkedFieldValue(l, 1), "   ");
 }
 
 TEST(FixedValues, StopValueAndBlankTests)
@@ -215,9 +199,12 @@ TEST(ReadCommandRules, DataFileExtension)
     struct Case {
         std::string path, ext, result;
     } cases[] = {
-        {"EXAM", "dat", "EXAM.dat"},         {"EXAM.DAT", "dat", "EXAM.DAT"},
-        {"EXAM.txt", "csv", "EXAM.txt.csv"}, {"/a/b/EXAM.Dat", "dat", "/a/b/EXAM.Dat"},
-        {"DAT", "dat", "DAT.dat"},           {"x.txt", "txt", "x.txt"},
+        {.path = "EXAM", .ext = "dat", .result = "EXAM.dat"},
+        {.path = "EXAM.DAT", .ext = "dat", .result = "EXAM.DAT"},
+        {.path = "EXAM.txt", .ext = "csv", .result = "EXAM.txt.csv"},
+        {.path = "/a/b/EXAM.Dat", .ext = "dat", .result = "/a/b/EXAM.Dat"},
+        {.path = "DAT", .ext = "dat", .result = "DAT.dat"},
+        {.path = "x.txt", .ext = "txt", .result = "x.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,4 +1,5 @@
 #include "common/cp1254.h"
+#include "common/file_names.h"
 #include "settings/settings_file.h"
 #include "settings/settings_rules.h"
 #include "support/files.h"
@@ -158,14 +159,68 @@ TEST(SettingsLoad, OptionLinesSelectTheirMembers)
         bool ciftYuzlu, kagitShown, nanhaoShown;
     };
     const Case cases[] = {
-        {{{1, " 1 "}, {2, " 1 "}, {3, " 1 "}}, 1, 1, 1, 0, 0, 0, false, false, false},
-        {{{4, " 1 "}, {5, " 1 "}}, 0, 0, 0, 1, 1, 0, true, true, false},
-        {{{4, " 1 "}, {5, " 0 "}}, 0, 0, 0, 1, 0, 0, false, true, false},
-        {{{4, " 0 "}, {5, " 1 "}}, 0, 0, 0, 0, 1, 0, false, false, false},
+        {.lines = {{1, " 1 "}, {2, " 1 "}, {3, " 1 "}},
+         .Baglanti = 1,
+         .OkumaSurati = 1,
+         .CiftCikis = 1,
+         .Makine = 0,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
+        {.lines = {{4, " 1 "}, {5, " 1 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 1,
+         .Marka = 0,
+         .ciftYuzlu = true,
+         .kagitShown = true,
+         .nanhaoShown = false},
+        {.lines = {{4, " 1 "}, {5, " 0 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = true,
+         .nanhaoShown = false},
+        {.lines = {{4, " 0 "}, {5, " 1 "}},
+         .Baglanti = 0,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 0,
+         .Kagit = 1,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
         // Nanhao shows its groups and selects "USB", whatever line 1 said.
-        {{{1, " 0 "}, {4, " 1 "}, {18, " 1 "}}, 2, 0, 0, 1, 0, 1, false, false, true},
+        {.lines = {{1, " 0 "}, {4, " 1 "}, {18, " 1 "}},
+         .Baglanti = 2,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 1,
+         .Kagit = 0,
+         .Marka = 1,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = true},
         // Values outside a group's range keep the member selected before the file.
-        {{{1, " 7 "}, {2, " 4 "}, {3, "-1"}, {18, " 2 "}}, 3, 0, 0, 0, 0, 0, false, false, false},
+        {.lines = {{1, " 7 "}, {2, " 4 "}, {3, "-1"}, {18, " 2 "}},
+         .Baglanti = 3,
+         .OkumaSurati = 0,
+         .CiftCikis = 0,
+         .Makine = 0,
+         .Kagit = 0,
+         .Marka = 0,
+         .ciftYuzlu = false,
+         .kagitShown = false,
+         .nanhaoShown = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lines));
@@ -230,7 +285,8 @@ TEST(SettingsLoad, PortAndStopCountNeedWholeNumbers)
         std::string text;
         int value; // at start-up, 0 when the text is no whole number
     };
-    const Case cases[] = {{"3", 3}, {" 12 ", 12}, {"abc", 0}, {"2.5", 0}, {"", 0}, {"99999", 0}};
+    const Case cases[] = {{.text = "3", .value = 3},   {.text = " 12 ", .value = 12}, {.text = "abc", .value = 0},
+                          {.text = "2.5", .value = 0}, {.text = "", .value = 0},      {.text = "99999", .value = 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Settings s = loadSettingsText(fileWith({{26, c.text}, {31, c.text}}));
@@ -253,7 +309,10 @@ TEST(SettingsLoad, LanguageLineOutsideItsRangeCountsAsTurkish)
     struct Case {
         std::string line;
         int option4, lisan;
-    } cases[] = {{" 1 ", 1, 1}, {" 0 ", 0, 0}, {" 2 ", -1, 0}, {"-1", -1, 0}};
+    } cases[] = {{.line = " 1 ", .option4 = 1, .lisan = 1},
+                 {.line = " 0 ", .option4 = 0, .lisan = 0},
+                 {.line = " 2 ", .option4 = -1, .lisan = 0},
+                 {.line = "-1", .option4 = -1, .lisan = 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Settings s = loadSettingsText(fileWith({{27, c.line}}));
@@ -500,7 +559,8 @@ TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
 {
     TempFolder dir;
     const fs::path ini = dir.path() / "sekonic.ini";
-    std::string big = " 2 \r\n";
+    // The bulk in line 6, a text line, so that the file at the limit is a good one.
+    std::string big = " 2 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
     big.resize(kSettingsFileLimit + 1, 'x');
     test::writeFile(ini, big);
     const SettingsRead r = readSettingsFile(ini);
@@ -511,6 +571,84 @@ TEST(SettingsFileKinds, AFileFarLargerThanAnySettingsFileIsNotRead)
     const SettingsRead atLimit = readSettingsFile(ini);
     EXPECT_EQ(atLimit.problem, "");
     EXPECT_EQ(atLimit.settings.Baglanti, 2);
+}
+
+} // namespace
+} // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+using namespace std::string_literals;
+
+// What an editor writes when it saves the file as UTF-8: a byte-order mark first.
+TEST(SettingsLoad, AFileSavedAsUtf8WithAByteOrderMarkReadsAsItsText)
+{
+    std::string utf8 =
+        "\xEF\xBB\xBF"
+        " 2 \r\n";
+    for (int line = 2; line <= 29; ++line) utf8 += line == 6 ? "dat\r\n" : "\r\n";
+    utf8 += "MİTŞN\r\n0\r\nSİNAV ığü\r\n";
+    TempFolder dir;
+    const fs::path ini = dir.path() / "sekonic.ini";
+    test::writeFile(ini, utf8);
+    SettingsRead read = readSettingsFile(ini);
+    EXPECT_EQ(read.problem, "");
+    Settings& s = read.settings;
+    EXPECT_EQ(s.Baglanti, 2) << "the mark is no part of the first line: USB stays USB";
+    EXPECT_EQ(s.Metin, "MİTŞN"_cp);
+    EXPECT_EQ(s.Combo1, "SİNAV ığü"_cp);
+    // Written back at exit as every settings file is: Windows-1254, no mark.
+    ASSERT_TRUE(saveSettings(ini, s));
+    const std::string written = readFile(ini);
+    EXPECT_EQ(written.substr(0, 5), " 2 \r\n");
+    EXPECT_NE(written.find("\r\n"s + "SİNAV ığü"_cp + "\r\n"), std::string::npos);
+}
+
+TEST(SettingsLoad, PortLineTakesTheSystemsNameOfThePort)
+{
+    const struct {
+        std::string text;
+        int port; // 0: no port (the mirror keeps its value)
+    } cases[] = {{"COM3", 3}, {"com12", 12}, {" Com4 ", 4}, {"3", 3}, {"COM", 0}, {"COMX", 0}, {"COM 3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s = loadSettingsText(fileWith({{26, c.text}}));
+        EXPECT_EQ(s.PortNo, c.port);
+        EXPECT_EQ(s.Text11, c.text) << "the box shows what the file holds";
+        s.PortNo = 9;
+        settingsText(s);
+        EXPECT_EQ(s.PortNo, c.port ? c.port : 9) << "and OK reads it the same way";
+    }
+}
+
+TEST(SettingsRead, LinesAFileCannotHoldAreNamed)
+{
+    TempFolder dir;
+    const fs::path ini = dir.path() / "sekonic.ini";
+    const struct {
+        std::vector<std::pair<int, std::string>> lines;
+        std::vector<std::string> named; // empty: no message
+    } cases[] = {
+        {{}, {}},
+        {{{1, " 2 "}, {26, "COM3"}, {31, "-1"}, {9, "x"}}, {}}, // texts and whole numbers in range
+        {{{1, "USB"}}, {"satır 1: \"USB\" (0 - 3)"_cp}},
+        {{{1, " 7 "}, {26, "COMX"}, {11, "9000"}},
+         {"satır 1: \"7\" (0 - 3)"_cp, "satır 11: \"9000\" (0 - 7200)"_cp,
+          "satır 26: \"COMX\" (1, 2, ... ya da COM1, COM2, ...)"_cp}},
+        {{{27, " 1 "}, {22, "hızlı"_cp}}, {"line 22: \""s + "hızlı"_cp + "\" (0 - 1)"}}, // English chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.empty() ? "good" : c.named[0]);
+        test::writeFile(ini, fileWith(c.lines));
+        const SettingsRead read = readSettingsFile(ini);
+        if (c.named.empty()) {
+            EXPECT_EQ(read.problem, "");
+            continue;
+        }
+        EXPECT_NE(read.problem.find(nameText(ini)), std::string::npos) << read.problem;
+        for (const auto& n : c.named) EXPECT_NE(read.problem.find("\r" + n + "\r"), std::string::npos) << read.problem;
+    }
 }
 
 } // namespace

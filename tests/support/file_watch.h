@@ -1,7 +1,7 @@
 #pragma once
 // A FileWatch for tests: keeps every change a run makes to its files, in order, and
 // fails or leaves out the syncs asked of it, as a failing device or a benchmark would.
-#include "common/os_file.h"
+#include "platform/os_file.h"
 
 #include <filesystem>
 #include <functional>

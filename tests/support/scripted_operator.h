@@ -46,9 +46,11 @@ public:
     int previewWidthTwips() const override { return m_width; }
     int previewHeightTwips() const override { return m_height; }
     void pumpEvents() override;
+    void runTallied() override { ++tallies; }
 
     // A hook run at every pump: tests press Stop from here.
     std::function<void()> onPump;
+    int tallies = 0; // runTallied calls
 
     std::vector<Event> events;
     std::vector<std::string> messages() const;  // texts of OK-only messages, in order

@@ -1,5 +1,6 @@
 #include "link/serial/qt_serial_port.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
 
@@ -8,6 +9,13 @@
 #include <thread>
 
 namespace tarvel {
+
+QtSerialRuntime::QtSerialRuntime(char* argv0) : m_argv{argv0, nullptr}
+{
+    if (!QCoreApplication::instance()) m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
+}
+
+QtSerialRuntime::~QtSerialRuntime() = default;
 
 namespace {
 
@@ -43,6 +51,12 @@ std::filesystem::path QtSerialPort::deviceFor(int n) const
         return ec ? entry : target;
     }
     return std::filesystem::path("/dev") / ("ttyS" + std::to_string(n - 1));
+}
+
+std::string QtSerialPort::deviceName() const
+{
+    const std::u8string device = deviceFor(m_number).u8string();
+    return "COM" + std::to_string(m_number) + " (" + std::string(device.begin(), device.end()) + ")";
 }
 
 bool QtSerialPort::open()

@@ -11,9 +11,25 @@
 #include <memory>
 #include <string>
 
+class QCoreApplication;
 class QSerialPort;
 
 namespace tarvel {
+
+// QSerialPort needs a Qt application object: a program without a window of its own
+// makes one here (none when the program already has one).
+class QtSerialRuntime {
+public:
+    explicit QtSerialRuntime(char* argv0);
+    ~QtSerialRuntime();
+    QtSerialRuntime(const QtSerialRuntime&) = delete;
+    QtSerialRuntime& operator=(const QtSerialRuntime&) = delete;
+
+private:
+    int m_argc = 1;
+    char* m_argv[2];
+    std::unique_ptr<QCoreApplication> m_app;
+};
 
 class QtSerialPort : public SerialPort {
 public:
@@ -38,6 +54,7 @@ public:
     std::string read(int n) override;
     bool waitForBytes(int ms) override;
     bool failed() override;
+    std::string deviceName() const override;
 
     // The device port n opens: the resolved "COMn" entry or the system's port.
     std::filesystem::path deviceFor(int n) const;

@@ -2,6 +2,7 @@
 
 #include "common/cp1254.h"
 #include "common/program_end.h"
+#include "common/text1254.h"
 #include "common/textutil.h"
 
 #include <thread>
@@ -13,8 +14,6 @@ namespace {
 constexpr const char* kKomutAlmiyor = "Optik Okuyucu Komut Almıyor. Devam Edilecek mi?"_cp;
 constexpr const char* kNoktaHatasi = "Bağlantı Noktası Hatası"_cp;
 constexpr const char* kNoktayiKontrol = "Bağlantı noktasını kontrol edin"_cp;
-
-std::string cmd(char c, const char* rest) { return std::string(1, c) + rest; }
 
 } // namespace
 
@@ -71,7 +70,7 @@ bool SerialLink::Reset()
         m_port.close();
         return false;
     }
-    m_port.write(std::string{ctl::CAN, ctl::CR});
+    m_port.write(std::string(serial_command::kReset) + ctl::CR);
 
     // The reader answers one byte. One that stays silent past the limit counts as a
     // reader that does not answer.
@@ -93,26 +92,38 @@ bool SerialLink::Reset()
         return false;
     }
 
+    namespace cmd = serial_command;
     if (m_settings.Barkod == 1) {
-        Port_Yaz(cmd(ctl::DC3, "BA01"));
-        Port_Yaz(cmd(ctl::DC3, "BA10999000"));
+        Port_Yaz(std::string(cmd::kBarcodeOn));
+        Port_Yaz(std::string(cmd::kBarcodeArea));
     }
-    const std::string slashStar{ctl::STX, '/', ctl::CR, '*'};
-    if (!Port_Yaz(cmd(ctl::DLE, "S"))) return false;
-    if (!Port_Yaz(slashStar)) return false;
-    if (!Port_Yaz(cmd(ctl::DLE, "Q"))) return false;
-    if (!Port_Yaz(cmd(ctl::DC3, "M1") + m_settings.BeklemeSuresi)) return false;
+    if (!Port_Yaz(std::string(cmd::kFrontStart))) return false;
+    if (!Port_Yaz(std::string(cmd::kEveryWindow))) return false;
+    if (!Port_Yaz(std::string(cmd::kFrontEnd))) return false;
+    if (!Port_Yaz(std::string(cmd::kWaitTime) + m_settings.BeklemeSuresi)) return false;
     if (!m_settings.CiftYuzlu) return true;
-    if (!Port_Yaz(std::string("/") + ctl::DLE + "S")) return false;
-    if (!Port_Yaz(slashStar)) return false;
-    return Port_Yaz(std::string("/") + ctl::DLE + "Q");
+    if (!Port_Yaz(std::string(cmd::kBackStart))) return false;
+    if (!Port_Yaz(std::string(cmd::kEveryWindow))) return false;
+    return Port_Yaz(std::string(cmd::kBackEnd));
 }
 
 bool SerialLink::Port_Kontrol()
 {
     if (!m_port.isOpen()) m_port.open();
+    const bool opened = m_port.isOpen();
     if (Reset()) return true;
-    m_op.message(kNoktayiKontrol);
+    // The port tried is named, in the operator's language, before the words that ask to
+    // check it: the settings may name another port than the one the reader is on.
+    const std::string port = utf8ToCp1254(m_port.deviceName());
+    const bool english = m_settings.Lisan == 1;
+    std::string head;
+    if (!opened)
+        head = english ? "The serial port " + port + " could not be opened."
+                       : "Seri bağlantı noktası "_cp + port + " açılamadı."_cp;
+    else
+        head = english ? "The reader on the serial port " + port + " did not answer."
+                       : "Seri bağlantı noktası "_cp + port + " üzerindeki okuyucu cevap vermedi."_cp;
+    m_op.message(head + "\r" + kNoktayiKontrol);
     endProgram("the reader does not answer the reset");
 }
 
@@ -124,7 +135,7 @@ std::string windowText(const std::string& Win, const std::string& Sekili)
 void SerialLink::Window(std::string Win, const std::string& Sekili)
 {
     Win = windowText(Win, Sekili);
-    std::string head{ctl::DLE, 'W'};
+    std::string head(serial_command::kWindowHead);
     if (!Win.empty() && Win[0] == '/') {
         head = "/" + head;
         Win.erase(0, 1);

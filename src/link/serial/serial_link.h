@@ -14,6 +14,7 @@
 //   link.startRun();                   // start of the run (Sekonic readers)
 //   FmtYukle(..., [&](auto& w, auto& t) { link.Window(w, t); });
 #include "common/operator.h"
+#include "link/serial/serial_commands.h"
 #include "link/serial/serial_port.h"
 #include "settings/settings.h"
 
@@ -22,17 +23,6 @@
 #include <string>
 
 namespace tarvel {
-
-// Control characters of the command protocol.
-namespace ctl {
-inline constexpr char STX = 2;
-inline constexpr char ENQ = 5;
-inline constexpr char ACK = 6;
-inline constexpr char CR = 13;
-inline constexpr char DLE = 16;
-inline constexpr char DC3 = 19;
-inline constexpr char CAN = 24;
-} // namespace ctl
 
 // The port number a connection uses: "Com1" 1, "Com2" 2, PortNo instead when it is not
 // 1, "USB 731" 5. Zero for "USB".

@@ -17,6 +17,9 @@ public:
     virtual int portNumber() const = 0;
     virtual bool open() = 0; // kBaud
     virtual bool isOpen() const = 0;
+    // The device port n opens, as the operator knows it (UTF-8): "COM3", or on Linux the
+    // program folder's COMn entry or /dev/ttyS2.
+    virtual std::string deviceName() const { return "COM" + std::to_string(portNumber()); }
     virtual void close() = 0;
     virtual void setRtsHandshaking(bool on) = 0;
     virtual void setRts(bool on) = 0;

@@ -12,6 +12,9 @@ namespace tarvel {
 
 class SerialLink;
 
+// The status a Sekonic reader answers "?" with once its hopper is empty.
+inline std::string_view emptyHopperStatus(bool duplexMachine) { return duplexMachine ? "BB" : "B"; }
+
 // What Hata shows for a status: the text, and whether it asks at all (a second output
 // tray passes over the statuses that are not serious, unless HatadaDur is 1).
 struct HataSorusu {

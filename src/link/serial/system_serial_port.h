@@ -10,10 +10,13 @@
 
 namespace tarvel {
 
+// What the port needs beside it in a program without a window, for that program's life.
 #ifdef _WIN32
 using SystemSerialPort = Win32SerialPort;
+using SystemSerialRuntime = Win32SerialRuntime;
 #else
 using SystemSerialPort = QtSerialPort;
+using SystemSerialRuntime = QtSerialRuntime;
 #endif
 
 } // namespace tarvel

@@ -11,6 +11,12 @@
 
 namespace tarvel {
 
+// The Win32 port needs nothing running beside it.
+class Win32SerialRuntime {
+public:
+    explicit Win32SerialRuntime(char*) {}
+};
+
 class Win32SerialPort : public SerialPort {
 public:
     explicit Win32SerialPort(std::filesystem::path programFolder);

@@ -5,11 +5,8 @@
 
 #include "link/usb/omrapi_calls.h"
 
-#include "link/usb/shared_library.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "platform/executable_folder.h"
+#include "platform/shared_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,21 +16,6 @@
 namespace tarvel {
 
 namespace {
-
-std::filesystem::path executableFolder()
-{
-#ifdef _WIN32
-    std::wstring exe(32768, L'\0');
-    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
-    if (n == 0 || n >= exe.size()) return {};
-    exe.resize(n);
-    return std::filesystem::path(exe).parent_path();
-#else
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : exe.parent_path();
-#endif
-}
 
 // The bytes of arguments a __stdcall call takes off the stack, as its decorated
 // name "_Name@bytes" gives them: every argument takes whole 4-byte slots.
@@ -51,7 +33,7 @@ struct OmrApi::Binding {
     bool tried = false;
     std::unique_ptr<SharedLibrary> library;
     std::filesystem::path path;
-    std::string failure; // why a library that is there could not be loaded
+    LibraryProblem problem;
 
     // One typed pointer per call, named as the library's symbol.
     decltype(&::OMR_OpenDeviceUSB) openDeviceUsb = nullptr;
@@ -90,12 +72,10 @@ struct OmrApi::Binding {
     void resolve(Fn& fn, const char* symbol)
     {
         void* p = library->symbol(symbol);
-#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
-        if (!p) {
+        if (kDecoratedStdcallNames && !p) {
             const std::string decorated = "_" + std::string(symbol) + "@" + std::to_string(stackBytes(fn));
             p = library->symbol(decorated.c_str());
         }
-#endif
         // The loader hands back an object pointer; POSIX and Windows guarantee it
         // converts to a function pointer.
         static_assert(sizeof(p) == sizeof(fn));
@@ -116,21 +96,24 @@ struct OmrApi::Binding {
             if (!exeFolder.empty()) candidates.push_back(exeFolder / name);
             candidates.emplace_back(name); // a bare name: the system's search path
         }
+        problem.kind = LibraryProblem::Kind::NotFound;
         for (const auto& candidate : candidates) {
+            if (candidate.has_parent_path()) problem.searched.push_back(candidate.parent_path());
+            else problem.systemPathSearched = true;
             // A path with a folder must exist; the bare name is left to the loader.
             if (candidate.has_parent_path() && !std::filesystem::exists(candidate, ec)) continue;
-            std::string why;
-            library = SharedLibrary::open(candidate, why);
+            LoadError error;
+            library = SharedLibrary::open(candidate, error);
             if (library) {
                 path = candidate;
-                failure.clear();
+                problem = {};
                 break;
             }
             // The first library found but not loaded is the one the operator meant.
-            if (failure.empty() && !why.empty()) {
-                const std::u8string where = candidate.u8string();
-                failure.assign(where.begin(), where.end());
-                failure += ": " + why;
+            if (problem.kind == LibraryProblem::Kind::NotFound && error.kind != LoadError::Kind::NotFound) {
+                problem.kind = LibraryProblem::Kind::NotLoadable;
+                problem.path = candidate;
+                problem.error = error;
             }
         }
         if (!library) return;
@@ -162,6 +145,20 @@ struct OmrApi::Binding {
         resolve(setPrintOrder, "OMR_SetPrintOrder");
         resolve(ejectSheet, "OMR_EjectSheet");
         resolve(moveHopper, "OMR_MoveHopper");
+        // Calls that every reading needs: a library without them cannot drive a reader.
+        const std::pair<bool, const char*> needed[] = {
+            {openDeviceUsb != nullptr, "OMR_OpenDeviceUSB"},
+            {setNumberOfColumnsToRead != nullptr, "OMR_SetNumberOfColumnsToRead"},
+            {feedSheet != nullptr, "OMR_FeedSheet"},
+            {getStatus != nullptr, "OMR_GetStatus"},
+            {getMarks != nullptr, "OMR_GetMarks"},
+        };
+        for (const auto& [bound, name] : needed)
+            if (!bound) problem.missingCalls.emplace_back(name);
+        if (!problem.missingCalls.empty()) {
+            problem.kind = LibraryProblem::Kind::MissingCalls;
+            problem.path = path;
+        }
     }
 };
 
@@ -182,7 +179,16 @@ bool OmrApi::loaded()
 std::string OmrApi::loadFailure()
 {
     m_binding->bind();
-    return m_binding->failure;
+    const LibraryProblem& p = m_binding->problem;
+    if (p.kind != LibraryProblem::Kind::NotLoadable) return {};
+    const std::u8string where = p.path.u8string();
+    return std::string(where.begin(), where.end()) + ": " + p.error.text();
+}
+
+LibraryProblem OmrApi::problem()
+{
+    m_binding->bind();
+    return m_binding->problem;
 }
 
 std::filesystem::path OmrApi::libraryPath()

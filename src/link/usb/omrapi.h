@@ -6,18 +6,34 @@
 //
 // Every call is virtual so that a run can keep what the reader delivered (a capture)
 // or read a capture again with the captured sheets standing for the reader.
+#include "link/usb/omrapi_sizes.h"
+#include "platform/shared_library.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvel {
 
+// Why the library cannot serve the reader: not found, found but not loadable, or
+// loaded without calls the reading needs.
+struct LibraryProblem {
+    enum class Kind { None, NotFound, NotLoadable, MissingCalls };
+    Kind kind = Kind::None;
+    std::filesystem::path path;                  // NotLoadable, MissingCalls: the file
+    std::vector<std::filesystem::path> searched; // NotFound: the places looked in
+    bool systemPathSearched = false;             // NotFound: and the system's search path
+    LoadError error;                             // NotLoadable
+    std::vector<std::string> missingCalls;       // MissingCalls: the names lacking
+};
+
 // The three-word block handed to OMR_GetMarks with the mark buffer.
 struct IsaretBilgisiBlock {
-    int32_t reserved = 0; // set to 0 before every feed
-    int32_t lines = 0;    // lines wanted; replaced by the lines the reader found
-    int32_t columns = 48; // columns per line
+    int32_t reserved = 0;          // set to 0 before every feed
+    int32_t lines = 0;             // lines wanted; replaced by the lines the reader found
+    int32_t columns = kOmrColumns; // columns per line
 };
 
 class OmrApi {
@@ -42,6 +58,8 @@ public:
     // When no library could be loaded although one is there (built for another
     // architecture, damaged): its path and the reason, in UTF-8; otherwise empty.
     std::string loadFailure();
+    // What keeps the library from serving the reader, if anything.
+    LibraryProblem problem();
 
     virtual int32_t OMR_OpenDeviceUSB();
     virtual int32_t OMR_CloseDevice();

@@ -6,14 +6,18 @@
 //
 // On 32-bit Windows the library follows the Windows API calling convention
 // (__stdcall); everywhere else there is only one convention.
+#include "link/usb/omrapi_sizes.h"
+
 #include <cstdint>
 
-#if defined(_WIN32) && defined(__i386__)
+#if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))
 #define OMRAPI_CALL __stdcall
-#elif defined(_WIN32) && defined(_M_IX86)
-#define OMRAPI_CALL __stdcall
+// A __stdcall export of a library built without a module definition carries its
+// decorated name ("_OMR_FeedSheet@0").
+inline constexpr bool kDecoratedStdcallNames = true;
 #else
 #define OMRAPI_CALL
+inline constexpr bool kDecoratedStdcallNames = false;
 #endif
 
 // The two raw-command calls carry a leading underscore in the library. On Linux the
@@ -31,7 +35,7 @@ extern "C" {
 struct OmrIsaretBilgisi {
     int32_t reserved; // 0 before every feed
     int32_t lines;    // lines wanted on entry; the lines the reader found on return
-    int32_t columns;  // bytes per line in the buffer, 48
+    int32_t columns;  // bytes per line in the buffer, kOmrColumns
 };
 
 // The barcode area handed to OMR_SetBarCodeArea; this program always sends zeros
@@ -47,11 +51,6 @@ struct OmrBarcodeArea {
 struct OmrBarcodeRecord {
     char text[2]; // the character and a terminating zero
 };
-
-// Bytes the library writes for OMR_GetMachineName; the model name is the first 16.
-inline constexpr int kOmrMachineNameBytes = 16;
-// Bytes per line of the mark buffer.
-inline constexpr int kOmrColumns = 48;
 
 int32_t OMRAPI_CALL OMR_OpenDeviceUSB(void);
 int32_t OMRAPI_CALL OMR_CloseDevice(void);
@@ -75,7 +74,7 @@ int32_t OMRAPI_CALL OMR_SetBarCodeArea(OmrBarcodeArea* area);
 int32_t OMRAPI_CALL OMR_SetBarCodeReadType(int32_t type);
 int32_t OMRAPI_CALL OMR_FeedSheet(void);
 int32_t OMRAPI_CALL OMR_GetStatus(void);
-// Fills 48 bytes for each of at most info->lines lines; sets info->lines
+// Fills kOmrColumns bytes for each of at most info->lines lines; sets info->lines
 // to the lines the face has.
 int32_t OMRAPI_CALL OMR_GetMarks(int32_t side, OmrIsaretBilgisi* info, uint8_t* buffer);
 int32_t OMRAPI_CALL OMR_GetBarcodeInfo(int16_t* a, int16_t* b);

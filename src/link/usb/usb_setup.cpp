@@ -1,6 +1,7 @@
 #include "link/usb/usb_setup.h"
 
 #include "common/cp1254.h"
+#include "common/file_names.h"
 #include "common/numbers.h"
 #include "common/program_end.h"
 #include "common/text1254.h"
@@ -43,12 +44,61 @@ std::string columnsFailedQuestion(const Settings& s)
     return messageLines({"Optik Okuyucu sütun sayısı ayarlanamadı"_cp, "Devam Edilecek mi?"});
 }
 
-std::string libraryNotLoadedMessage(const Settings& s, const std::string& why)
+// Why a library that is there could not be loaded, in the operator's language.
+std::string loadReason(bool en, const LoadError& e)
 {
-    // The loader's reason is read as UTF-8 and shown in Windows-1254.
-    const std::string reason = utf8ToCp1254(why);
-    if (english(s)) return messageLines({"The OMRAPI library could not be loaded:", reason});
-    return messageLines({"OMRAPI kitaplığı yüklenemedi:"_cp, reason});
+    // The reasons known here are said in the operator's words, with the system's code;
+    // any other in the system's own words.
+    const std::string system = e.code.empty() ? "" : " (" + e.code + ")";
+    using Kind = LoadError::Kind;
+    switch (e.kind) {
+    case Kind::WrongArchitecture:
+        if (e.program64)
+            return en ? "A 32-bit library, which this 64-bit program cannot load: USB readers need the 32-bit "
+                        "(i686) Tarvel." +
+                            system
+                      : "32 bitlik bir kitaplık; bu 64 bitlik program onu yükleyemez: USB okuyucular için 32 bitlik "
+                        "(i686) Tarvel gerekir."_cp +
+                            system;
+        return en ? "Built for another architecture than this program." + system
+                  : "Bu programın mimarisi için derlenmemiş."_cp + system;
+    case Kind::DependencyMissing:
+        return en ? "A library it needs is missing." + system : "Gereksindiği bir kitaplık eksik."_cp + system;
+    case Kind::AccessDenied: return en ? "It may not be read (access denied)." + system : "Okuma izni yok."_cp + system;
+    default:
+        return en ? "The system says: " + utf8ToCp1254(e.detail) : "Sistemin açıklaması: "_cp + utf8ToCp1254(e.detail);
+    }
+}
+
+// The library named with what keeps it from serving the reader, before the reader
+// questions: a missing or unusable library would otherwise look like a reader that is
+// switched off. Empty when the library is in order.
+std::string libraryMessage(const Settings& s, const LibraryProblem& p)
+{
+    const bool en = english(s);
+    const std::string file = SharedLibrary::fileName("OMRAPI");
+    switch (p.kind) {
+    case LibraryProblem::Kind::None: return {};
+    case LibraryProblem::Kind::NotFound: {
+        std::string text = en ? file + " (the reader maker's USB library) was not found. Looked in:"
+                              : file + " (okuyucu üreticisinin USB kitaplığı) bulunamadı. Aranan yerler:"_cp;
+        for (const auto& folder : p.searched) text += "\r  " + nameText(folder);
+        if (p.systemPathSearched) text += en ? "\r  the system's library path" : "\r  sistemin kitaplık yolu"_cp;
+        return text + (en ? "\rPut it in the program folder." : "\rLütfen onu program klasörüne koyun."_cp);
+    }
+    case LibraryProblem::Kind::NotLoadable:
+        return en ? messageLines({"The OMRAPI library could not be loaded:", nameText(p.path), loadReason(en, p.error)})
+                  : messageLines({"OMRAPI kitaplığı yüklenemedi:"_cp, nameText(p.path), loadReason(en, p.error)});
+    case LibraryProblem::Kind::MissingCalls: {
+        std::string calls;
+        for (const auto& c : p.missingCalls) calls += (calls.empty() ? "" : ", ") + c;
+        return en ? messageLines(
+                        {"The OMRAPI library lacks calls the reading needs:", nameText(p.path), "Missing: " + calls})
+                  : messageLines({"OMRAPI kitaplığında okumanın gerektirdiği çağrılar yok:"_cp, nameText(p.path),
+                                  "Eksik: " + calls});
+    }
+    }
+    return {};
 }
 
 } // namespace
@@ -70,10 +120,7 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
         if (api.OMR_OpenDeviceUSB() == 0) {
             api.OMR_Reset();
         } else {
-            // A library that is there but could not be loaded would otherwise look
-            // like a reader that is off: the operator is told which file and why.
-            if (const std::string why = api.loadFailure(); !why.empty())
-                op.message(libraryNotLoadedMessage(settings, why));
+            if (const std::string text = libraryMessage(settings, api.problem()); !text.empty()) op.message(text);
             if (op.question(openFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
                 throw ProgramEnd{"USB reader not opened; the operator chose not to go on"};
             // The second open's result is not looked at, and there is no reset.
@@ -82,7 +129,7 @@ void USB_Hazirla(OmrApi& api, const Settings& settings, Operator& op, std::strin
             api.OMR_OpenDeviceUSB();
         }
         api.OMR_SetReadingMethod(3, 0);
-        if (api.OMR_SetNumberOfColumnsToRead(48) == 1) break;
+        if (api.OMR_SetNumberOfColumnsToRead(kOmrColumns) == 1) break;
         if (op.question(columnsFailedQuestion(settings), Buttons::YesNo) != Answer::Yes)
             throw ProgramEnd{"USB reader column count not set; the operator chose not to go on"};
     }

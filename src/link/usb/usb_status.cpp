@@ -124,8 +124,6 @@ constexpr std::array<UsbStatusEntry, kUsbStatusCount> kTable{{
 }};
 static_assert(kTable.size() == 87, "the reader's status table has 87 codes");
 
-constexpr std::string_view kEmptyHopper = "40110000";
-
 // The older edition's own Turkish texts for six codes.
 struct OlderText {
     std::string_view code;
@@ -173,6 +171,22 @@ std::string usbStatusMessage(int32_t code, int Lisan)
     return hexText(code) + (english ? " error" : " nolu hata");
 }
 
+bool usbStatusAsks(int32_t code, const Settings& settings)
+{
+    const UsbStatusEntry* entry = findUsbStatus(code);
+    const bool minor = entry && entry->minor;
+    const bool singleSided = entry && entry->singleSided;
+    if (code == kEmptyHopperStatus) return true;
+    if (settings.CiftCikisTepsisi == 1) return !minor || settings.HatadaDur == 1;
+    if (settings.CiftYuzluKagit == 1) return true;
+    return !singleSided;
+}
+
+bool usbStatusFeedsNothing(int32_t code)
+{
+    return code == kEmptyHopperStatus || hexText(code) == "30080000"; // the hopper, the main body: no sheet
+}
+
 int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, std::string& MakineAdi,
              bool& ArkaSensorVar, const std::function<void()>& closeRunFiles)
 {
@@ -181,23 +195,10 @@ int USB_Hata(int32_t code, OmrApi& api, const Settings& settings, Operator& op, 
     const std::string message = usbStatusMessage(code, settings.Lisan);
     const std::string question = message + '\r' + (english ? "Continue?" : "Devam edilecek mi?");
 
-    const UsbStatusEntry* entry = findUsbStatus(code);
-    const bool minor = entry && entry->minor;
-    const bool singleSided = entry && entry->singleSided;
-
-    bool ask;
-    int answer = kReadThisSheet;
-    if (hexText(code) == kEmptyHopper) {
-        ask = true;
-    } else if (settings.CiftCikisTepsisi == 1) {
-        ask = !minor || settings.HatadaDur == 1;
-        if (!ask) answer = kNextSheet;
-    } else if (settings.CiftYuzluKagit == 1) {
-        ask = true;
-    } else {
-        ask = !singleSided;
-        if (!ask) answer = kReadThisSheet;
-    }
+    // Unasked, a second tray passes over a minor code; without one a code ignored for
+    // single-sided sheets reads the sheet on.
+    const bool ask = usbStatusAsks(code, settings);
+    int answer = settings.CiftCikisTepsisi == 1 ? kNextSheet : kReadThisSheet;
     if (ask) answer = op.question(question, Buttons::YesNo) == Answer::Yes ? kNextSheet : kEndRun;
 
     if (answer == kEndRun) {

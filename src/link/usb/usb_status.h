@@ -21,6 +21,9 @@ struct UsbStatusEntry {
     bool singleSided;         // ignored for single-sided sheets without a second tray
 };
 
+// The status of a reader whose hopper is empty (after the last sheet).
+inline constexpr int32_t kEmptyHopperStatus = 0x40110000;
+
 inline constexpr size_t kUsbStatusCount = 87;
 std::span<const UsbStatusEntry> usbStatusTable();
 
@@ -37,6 +40,11 @@ enum UsbStatusAnswer : int {
     kNextSheet = 1,     // the cycle ejects this sheet and feeds the next
     kEndRun = 2,        // the run ends; the run's files are closed
 };
+
+// Whether USB_Hata asks the operator about a code (otherwise it answers by itself), and
+// whether the code means no sheet was fed (the hopper is empty).
+bool usbStatusAsks(int32_t code, const Settings& settings);
+bool usbStatusFeedsNothing(int32_t code);
 
 // closeRunFiles closes the run's data file, error file and any input file still open;
 // called before answering 2. Answer 1 sets the reader up again (USB_Hazirla) except

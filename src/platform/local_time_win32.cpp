@@ -1,0 +1,12 @@
+#include "platform/local_time.h"
+
+namespace tarvel {
+
+std::tm localTime(std::time_t t)
+{
+    std::tm local{};
+    localtime_s(&local, &t);
+    return local;
+}
+
+} // namespace tarvel

@@ -1,0 +1,38 @@
+// The shared window cases against the Qt window, worked by Qt's own events.
+#include "qt_window_driver.h"
+#include "support/stub_link.h"
+#include "support/temp_folder.h"
+#include "window/window_cases.h"
+
+#include <QApplication>
+
+namespace tarvel::test {
+namespace {
+
+class QtWindowCases : public ::testing::TestWithParam<size_t> {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::processEvents();
+    }
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_P(QtWindowCases, Run)
+{
+    window = std::make_unique<MainWindow>(
+        folder.path(), [](Program& p, Operator&) { return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p)); },
+        nullptr, &dialogs);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QtWindowDriver driver(*window);
+    windowCases()[GetParam()].run(driver, dialogs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, QtWindowCases, ::testing::Range<size_t>(0, windowCases().size()), windowCaseName);
+
+} // namespace
+} // namespace tarvel::test

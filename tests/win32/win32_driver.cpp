@@ -1,0 +1,163 @@
+#include "win32_driver.h"
+
+#include "win32/dpi.h"
+#include "win32/text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tarvel::test {
+
+std::string windowTextOf(HWND w)
+{
+    if (w == nullptr) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
+    return win32::fromWide(text);
+}
+
+void Win32Driver::settle() { m_view.pumpEvents(); }
+
+HWND Win32Driver::target(std::string_view control) const
+{
+    HWND w = m_view.control(control);
+    if (w == nullptr) return nullptr;
+    // An editable combo box types into its own edit box.
+    if (HWND edit = FindWindowExW(w, nullptr, L"Edit", nullptr)) return edit;
+    return w;
+}
+
+bool Win32Driver::canAct(HWND w) const
+{
+    if (w == nullptr || !IsWindowVisible(w)) return false;
+    for (HWND p = w; p != nullptr; p = GetParent(p))
+        if (!IsWindowEnabled(p)) return false;
+    return true;
+}
+
+bool Win32Driver::click(HWND w)
+{
+    if (!canAct(w)) return false;
+    wchar_t className[32] = {};
+    GetClassNameW(w, className, 32);
+    if (std::wstring_view(className) == L"Button") {
+        // Down and up inside the button: the button reports the click to its parent.
+        SendMessageW(w, BM_CLICK, 0, 0);
+    } else {
+        SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    settle();
+    return true;
+}
+
+bool Win32Driver::press(std::string_view control) { return click(m_view.control(control)); }
+
+bool Win32Driver::pressInAbout(std::string_view control) { return click(m_view.aboutControl(control)); }
+
+bool Win32Driver::type(std::string_view control, std::string_view text)
+{
+    HWND w = target(control);
+    if (!canAct(w)) return false;
+    SetFocus(w);
+    settle();
+    // Select all, then the characters one by one as the keyboard sends them; the box's
+    // length limit stops what does not fit.
+    SendMessageW(w, EM_SETSEL, 0, -1);
+    const std::wstring chars = win32::widen(text);
+    if (chars.empty()) SendMessageW(w, WM_CHAR, VK_BACK, 1);
+    for (wchar_t c : chars) SendMessageW(w, WM_CHAR, c, 1);
+    settle();
+    return true;
+}
+
+bool Win32Driver::pick(std::string_view control, std::string_view entry)
+{
+    HWND w = m_view.control(control);
+    if (!canAct(w)) return false;
+    const std::wstring wanted = win32::widen(entry);
+    const auto index =
+        SendMessageW(w, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wanted.c_str()));
+    if (index == CB_ERR) return false;
+    // What the list does when an entry is clicked: selected, then reported.
+    SendMessageW(w, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), CBN_SELCHANGE), reinterpret_cast<LPARAM>(w));
+    settle();
+    return true;
+}
+
+void Win32Driver::key(int key, bool ctrl, bool shift)
+{
+    // The keys come through the message queue, as the keyboard's do; the modifier keys
+    // are held in the thread's keyboard state while they are handled.
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    BYTE held[256];
+    std::copy(std::begin(saved), std::end(saved), std::begin(held));
+    held[VK_CONTROL] = held[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    held[VK_SHIFT] = held[VK_LSHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(held);
+    HWND focused = GetFocus();
+    if (focused == nullptr) focused = m_view.window();
+    const auto vk = static_cast<WPARAM>(key);
+    PostMessageW(focused, WM_KEYDOWN, vk, 1);
+    settle();
+    // The key goes up in the window that has the focus now (Enter may have moved it).
+    HWND now = GetFocus();
+    if (now != nullptr) PostMessageW(now, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    settle();
+    SetKeyboardState(saved);
+}
+
+void Win32Driver::focus(std::string_view control)
+{
+    if (HWND w = target(control)) SetFocus(w);
+    settle();
+}
+
+std::string Win32Driver::text(std::string_view control) const { return windowTextOf(m_view.control(control)); }
+
+std::string Win32Driver::aboutText(std::string_view control) const
+{
+    return windowTextOf(m_view.aboutControl(control));
+}
+
+bool Win32Driver::isEnabled(std::string_view control) const
+{
+    HWND w = m_view.control(control);
+    return w != nullptr && IsWindowEnabled(w);
+}
+
+bool Win32Driver::isVisible(std::string_view control) const
+{
+    HWND w = m_view.control(control);
+    return w != nullptr && IsWindowVisible(w);
+}
+
+bool Win32Driver::isChecked(std::string_view control) const
+{
+    HWND w = m_view.control(control);
+    return w != nullptr && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+TwipsRect Win32Driver::rectOf(HWND w) const
+{
+    if (w == nullptr) return {};
+    const int dpi = m_view.dpi();
+    RECT r;
+    if (GetParent(w) == nullptr) {
+        GetClientRect(w, &r);
+    } else {
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    }
+    using win32::pixelsToTwips;
+    return {pixelsToTwips(r.left, dpi), pixelsToTwips(r.top, dpi), pixelsToTwips(r.right - r.left, dpi),
+            pixelsToTwips(r.bottom - r.top, dpi)};
+}
+
+TwipsRect Win32Driver::rect(std::string_view control) const { return rectOf(m_view.control(control)); }
+
+TwipsRect Win32Driver::aboutRect(std::string_view control) const { return rectOf(m_view.aboutControl(control)); }
+
+} // namespace tarvel::test
