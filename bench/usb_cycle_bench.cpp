@@ -4,7 +4,10 @@
 // data file and shown. The demo's exam layout (number, name, booklet, 80 answers, a
 // fixed value and a counter); clean sheets, so no question is asked but the last. Runs
 // with the capture beside the data file and without it, for the capture's cost per
-// sheet in time and bytes.
+// sheet in time and bytes. The syncs that put each record on the device are left out
+// here, so that the figure is the cycle's own cost; BM_DurableRun measures them, on a
+// folder on a disk.
+#include "platform/os_file.h"
 #include "readers/standard_reader_link.h"
 #include "run/reading_run.h"
 #include "settings/settings_file.h"
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <sys/vfs.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,11 +64,25 @@ void restartSimulator()
     reinterpret_cast<void (*)()>(reinterpret_cast<uintptr_t>(restart))();
 }
 
-void BM_UsbRun(benchmark::State& state)
+// Counts the syncs of a run; leaves them out, or lets them go to the device.
+class SyncCount : public tarvel::FileWatch {
+public:
+    explicit SyncCount(bool device) : m_device(device) {}
+    int64_t syncs = 0;
+    void seen(const tarvel::FileEvent&) override {}
+    Sync beforeSync(const fs::path&) override
+    {
+        ++syncs;
+        return m_device ? Sync::Device : Sync::Skip;
+    }
+
+private:
+    bool m_device;
+};
+
+// Whole runs of `sheets` sheets in `folder`; syncs as `watch` decides.
+void runs(benchmark::State& state, const fs::path& folder, int sheets, bool capture, tarvel::FileWatch& watch)
 {
-    const int sheets = static_cast<int>(state.range(0));
-    const bool capture = state.range(1) != 0;
-    const fs::path folder = fs::temp_directory_path() / ("tarvel_usb_bench_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path demo = fs::path(TARVEL_SOURCE_FOLDER) / "examples" / "demo";
     fs::copy_file(demo / "SINAV.fmt", folder / "SINAV.fmt", fs::copy_options::overwrite_existing);
@@ -78,10 +96,10 @@ void BM_UsbRun(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         restartSimulator();
-        fs::remove(folder / "BENCH.dat");
-        fs::remove(folder / "BENCH.dat.cap");
+        for (const char* name : {"BENCH.dat", "BENCH.dat.cap", "BENCH.dat.cap.1"}) fs::remove(folder / name);
         tarvel::Program p;
         p.folder = folder;
+        p.fileWatch = &watch;
         p.settings = tarvel::loadSettings(folder / "sekonic.ini");
         p.state.fmt_dosya = "SINAV.fmt";
         p.state.DosyaAdi = (folder / "BENCH.dat").string();
@@ -108,6 +126,35 @@ void BM_UsbRun(benchmark::State& state)
     fs::remove_all(folder);
 }
 
+void BM_UsbRun(benchmark::State& state)
+{
+    const int sheets = static_cast<int>(state.range(0));
+    const bool capture = state.range(1) != 0;
+    SyncCount stub(false);
+    runs(state, fs::temp_directory_path() / ("tarvel_usb_bench_" + std::to_string(::getpid())), sheets, capture, stub);
+}
+
+// Each record and the capture record and note before it on the device (P9): on a folder
+// beside the benchmark, on its disk; a memory-backed folder would show no cost at all.
+void BM_DurableRun(benchmark::State& state)
+{
+    const int sheets = static_cast<int>(state.range(0));
+    const fs::path folder = executableFolder().parent_path() / ("durable_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    struct statfs fsInfo {};
+    constexpr long kTmpfs = 0x01021994;
+    if (::statfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_type == kTmpfs) {
+        fs::remove_all(folder);
+        state.SkipWithError("the build folder is in memory (tmpfs): no disk to measure");
+        return;
+    }
+    SyncCount device(true);
+    runs(state, folder, sheets, true, device);
+    const double counted = static_cast<double>(state.iterations()) * sheets;
+    state.counters["syncs_per_sheet"] = static_cast<double>(device.syncs) / counted;
+    state.counters["sheets"] = sheets;
+}
+
 BENCHMARK(BM_UsbRun)
     ->ArgNames({"sheets", "capture"})
     ->Args({2000, 1})
@@ -115,6 +162,8 @@ BENCHMARK(BM_UsbRun)
     ->Args({20000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+BENCHMARK(BM_DurableRun)->ArgNames({"sheets"})->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/os_file.h"
 #include "readers/capture_link.h"
 #include "readers/replay_link.h"
+#include "run/output_files.h"
 
 namespace tarvel {
 
@@ -100,7 +101,7 @@ bool runLevelsReport(Program& p, Operator& op, const LevelsRequest& request, std
 
 std::filesystem::path levelsPageNameOf(const std::filesystem::path& DosyaAdi)
 {
-    std::filesystem::path page = captureNameOf(DosyaAdi);
+    std::filesystem::path page = capturePathOf(DosyaAdi);
     page += ".html";
     return page;
 }
@@ -109,7 +110,7 @@ std::optional<std::filesystem::path> writeLevelsPageFor(Program& p, Operator& op
                                                         const std::filesystem::path& layoutName)
 {
     LevelsRequest request;
-    request.capture = captureNameOf(DosyaAdi);
+    request.capture = capturePathOf(DosyaAdi);
     request.layoutName = layoutName;
     request.page = levelsPageNameOf(DosyaAdi);
     std::error_code ec;

@@ -11,13 +11,19 @@ using namespace os_file_system;
 
 FileError os_file_system::notRegular() { return {FileFault::NotRegular, "Not a regular file"}; }
 
-OsFile::OsFile(OsFile&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) { other.m_fd = -1; }
+OsFile::OsFile(OsFile&& other) noexcept
+    : m_fd(other.m_fd), m_made(other.m_made), m_watch(other.m_watch), m_path(std::move(other.m_path))
+{
+    other.m_fd = -1;
+}
 
 OsFile& OsFile::operator=(OsFile&& other) noexcept
 {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_made = other.m_made;
+        m_watch = other.m_watch;
         m_path = std::move(other.m_path);
         other.m_fd = -1;
     }
@@ -72,6 +78,9 @@ std::optional<FileError> replaceWholeFile(const std::filesystem::path& path, std
     temp.close();
     if (!err) err = renameOver(tempPath, path);
     if (err) discard(tempPath);
+    // The new name on the device too: a power cut then finds the old file or the new.
+    else if (syncFolder(path.has_parent_path() ? path.parent_path() : ".")) {
+    }
     return err;
 }
 

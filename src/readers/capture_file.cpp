@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace tarvel {
@@ -398,58 +399,36 @@ CaptureReader::Next CaptureReader::skip()
     return Next::Sheet;
 }
 
-std::filesystem::path nextFreeName(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = path;
-        candidate += "." + std::to_string(n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) return candidate;
-    }
-}
-
 CaptureWriter::CaptureWriter() = default;
 CaptureWriter::~CaptureWriter() { close(); }
 
-std::optional<FileError> CaptureWriter::open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                             const SetAsideTail& setAside)
+std::optional<FileError> CaptureWriter::open(RecordFile& file, const CaptureHead& head, bool append)
 {
     close();
-    m_keptAs.clear();
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
-    const bool exists = std::filesystem::exists(status);
-    bool fresh = true;
-    // Only a regular file is continued; anything else in its place (a link, a device)
-    // is set aside like a foreign file.
-    if (exists && append && std::filesystem::is_regular_file(status)) {
-        CaptureReader reader;
-        std::string why;
-        if (reader.open(path, why) && reader.head() == head) {
-            CaptureReader::Next n;
-            while ((n = reader.skip()) == CaptureReader::Next::Sheet) {
+    if (!file.isOpen())
+        if (auto err = file.startWithoutJournal()) return err;
+    const uint64_t size = file.file().size().value_or(0);
+    if (size > 0) {
+        bool continued = false;
+        if (append) {
+            CaptureReader reader;
+            std::string why;
+            if (reader.open(file.path(), why) && reader.head() == head) {
+                while (reader.skip() == CaptureReader::Next::Sheet) {
+                }
+                // A torn tail is set aside so that this run appends after whole records.
+                const auto moved = file.setAsideTail(reader.wholeLength());
+                if (const auto* err = std::get_if<FileError>(&moved)) return *err;
+                continued = true;
             }
-            // A torn tail is set aside so that this run appends after whole records;
-            // without the means to, the file is kept aside whole and a new one begun.
-            const bool torn = n == CaptureReader::Next::Damaged;
-            if (torn && setAside) {
-                if (auto err = setAside(path, reader.wholeLength())) return err;
-            }
-            fresh = torn && !setAside;
         }
+        // Another run's capture (other reading facts, or not a capture at all) is kept
+        // under a name of its own.
+        if (!continued)
+            if (auto err = file.startAfresh()) return err;
     }
-    if (exists && fresh) {
-        // Another run's capture (Replace, other reading facts, or not a capture at all)
-        // is kept under a name of its own.
-        const std::filesystem::path kept = nextFreeName(path);
-        std::filesystem::rename(path, kept, ec);
-        if (ec) return FileError{FileFault::Other, ec.message()};
-        m_keptAs = kept;
-    }
-    if (auto err =
-            m_file.open(path, OsFile::Access::ReadAppend, fresh ? OsFile::Create::New : OsFile::Create::IfMissing))
-        return err;
-    if (fresh) {
+    m_file = &file;
+    if (file.file().size().value_or(0) == 0) {
         if (auto err = writeRecord(std::string(kMagic) + encodeCaptureHead(head))) {
             close();
             return err;
@@ -460,8 +439,16 @@ std::optional<FileError> CaptureWriter::open(const std::filesystem::path& path, 
 
 std::optional<FileError> CaptureWriter::writeRecord(const std::string& bytes)
 {
-    // A record goes whole or not at all.
-    return m_file.appendWhole(bytes);
+    if (!m_file) return FileError{FileFault::Other, std::strerror(EBADF)};
+    // Whole or not at all (appendWhole cuts a part back), and on the device before the
+    // sheet's data record is written.
+    if (auto err = m_file->file().appendWhole(bytes)) return err;
+    if (auto err = m_file->file().flush()) {
+        if (m_file->file().truncate(m_file->file().size().value_or(bytes.size()) - bytes.size())) {
+        }
+        return err;
+    }
+    return std::nullopt;
 }
 
 std::optional<FileError> CaptureWriter::write(const CaptureSheet& sheet)
@@ -473,6 +460,6 @@ std::optional<FileError> CaptureWriter::write(const CaptureSheet& sheet)
     return writeRecord(m_record);
 }
 
-void CaptureWriter::close() { m_file.close(); }
+void CaptureWriter::close() { m_file = nullptr; }
 
 } // namespace tarvel

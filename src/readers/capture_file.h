@@ -5,9 +5,10 @@
 //
 // A file is the magic, then self-checking records (length, kind, CRC-32, zlib body):
 // first the head (the facts that shaped the reading), then one record per sheet in the
-// order the reader delivered them. Each record goes to the system in one write, before
-// the sheet's data record, so a crash loses at most the sheet in hand.
-#include "platform/os_file.h"
+// order the reader delivered them. Each record goes to the system in one write and is
+// on the device before the sheet's data record is written, so a crash or a power cut
+// loses at most the sheet in hand.
+#include "output/record_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -174,10 +175,11 @@ private:
 
 struct CaptureDeflater;
 
-// Writes a run's capture. Append continues the file after its last whole record (a
-// torn tail is set aside into NAME.torn first, by setAside); a file whose head differs from this
-// run's, that is not a capture, or a Replace keeps the old file under the next free
-// NAME.N and starts a new one. Nothing is ever deleted.
+// Writes a run's capture into the file the run claimed for it. Append continues the
+// file after its last whole record (a torn tail is set aside into NAME.torn first,
+// noted, so that it is moved once); a file whose head differs from this run's or that
+// is not a capture is kept under the next free NAME.N and a new one is started. Nothing
+// is ever deleted.
 class CaptureWriter {
 public:
     CaptureWriter();
@@ -185,28 +187,18 @@ public:
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
-    // Moves the bytes of a capture past its whole records into NAME.torn and cuts it
-    // back (the run's torn-record set-aside, under the run's lock).
-    using SetAsideTail =
-        std::function<std::optional<FileError>(const std::filesystem::path& path, uint64_t wholeLength)>;
-
-    std::optional<FileError> open(const std::filesystem::path& path, const CaptureHead& head, bool append,
-                                  const SetAsideTail& setAside);
+    // `file` is claimed (RecordFile::claim) and stays the caller's; it is made when
+    // missing.
+    std::optional<FileError> open(RecordFile& file, const CaptureHead& head, bool append);
     std::optional<FileError> write(const CaptureSheet& sheet);
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_file != nullptr; }
     void close();
-    // Where the last open() kept the file it found in its place (empty: none kept).
-    const std::filesystem::path& keptAs() const { return m_keptAs; }
 
 private:
     std::optional<FileError> writeRecord(const std::string& record);
-    OsFile m_file;
-    std::filesystem::path m_keptAs;
+    RecordFile* m_file = nullptr;
     std::unique_ptr<CaptureDeflater> m_deflater;
     std::string m_raw, m_record; // kept from sheet to sheet
 };
-
-// The next free name path.1, path.2, ... for a file set aside.
-std::filesystem::path nextFreeName(const std::filesystem::path& path);
 
 } // namespace tarvel

@@ -3,23 +3,12 @@
 #include "common/cp1254.h"
 #include "layout/field_facts.h"
 #include "link/serial/serial_link.h"
-#include "output/record_file.h"
 
 #include <algorithm>
 
 namespace tarvel {
 
 namespace {
-
-// The torn tail of a capture goes where a data file's goes: NAME.cap.torn.
-std::optional<FileError> setAsideTornCapture(const std::filesystem::path& path, uint64_t wholeLength)
-{
-    OsFile file;
-    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err;
-    const std::variant<uint64_t, FileError> moved = setAsideTornTail(file, wholeLength);
-    if (const auto* err = std::get_if<FileError>(&moved)) return *err;
-    return std::nullopt;
-}
 
 std::string captureFailedText(const std::string& why)
 {
@@ -65,21 +54,13 @@ CaptureHead captureHeadOf(const Program& p, int32_t deviceWord, const std::vecto
     return h;
 }
 
-std::filesystem::path captureNameOf(const std::filesystem::path& DosyaAdi)
-{
-    std::filesystem::path name = DosyaAdi;
-    name += ".cap";
-    return name;
-}
-
-void CaptureRecorder::start(const Program& p, bool append, Operator& op)
+void CaptureRecorder::start(const Program& p, RecordFile& file, bool append, Operator& op)
 {
     m_sheet = {};
     const CaptureHead head = captureHeadOf(p, m_deviceWord, m_windows);
     m_windows.clear();
     if (!m_enabled) return;
-    if (auto err = m_writer.open(captureNameOf(p.state.DosyaAdi), head, append, setAsideTornCapture))
-        fail(op, err->description);
+    if (auto err = m_writer.open(file, head, append)) fail(op, err->description);
 }
 
 void CaptureRecorder::sheetRead(Operator& op)

@@ -22,9 +22,6 @@ SerialExchange exchangeOf(std::string_view command);
 // The reading facts of a run as its capture keeps them.
 CaptureHead captureHeadOf(const Program& p, int32_t deviceWord, const std::vector<std::string>& windows);
 
-// The capture's name beside a data file.
-std::filesystem::path captureNameOf(const std::filesystem::path& DosyaAdi);
-
 class CaptureRecorder {
 public:
     // --no-capture: the run keeps no capture.
@@ -36,11 +33,10 @@ public:
     void noteWindow(std::string text) { m_windows.push_back(std::move(text)); }
     void clearWindows() { m_windows.clear(); }
 
-    // Opens DosyaAdi.cap for the run (append: the data file is continued). A capture
-    // that cannot be opened is reported once and the run goes on without one.
-    void start(const Program& p, bool append, Operator& op);
-    // Where start() kept the capture it found in the way (empty: none kept).
-    const std::filesystem::path& keptAs() const { return m_writer.keptAs(); }
+    // Starts the run's capture in the file the run claimed for it (append: the data
+    // file is continued). A capture that cannot be opened is reported once and the run
+    // goes on without one.
+    void start(const Program& p, RecordFile& file, bool append, Operator& op);
     // Whether the sheet in hand is being recorded.
     bool recording() const { return m_writer.isOpen(); }
     CaptureSheet& sheet() { return m_sheet; }

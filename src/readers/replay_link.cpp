@@ -236,6 +236,12 @@ bool ReplayReaderLink::refusesDataFile(const std::filesystem::path& DosyaAdi)
     return false;
 }
 
+bool ReplayReaderLink::readsFile(const std::filesystem::path& file) const
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(m_capture, file, ec);
+}
+
 ReplaySettings::ReplaySettings(Settings& settings, const CaptureHead& head) : m_settings(settings), m_saved(settings)
 {
     Settings& s = settings;

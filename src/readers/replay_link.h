@@ -123,6 +123,7 @@ public:
     void setUpBarcode() override {}
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
     bool refusesDataFile(const std::filesystem::path& DosyaAdi) override;
+    bool readsFile(const std::filesystem::path& file) const override;
     void sheetRead() override { m_port.sheetStarts(); }
 
 private:

@@ -41,13 +41,9 @@ void StandardReaderLink::setUpBarcode() { setUpUsbBarcode(m_api); }
 
 std::unique_ptr<SheetCycle> StandardReaderLink::makeSheetCycle() { return cycleForRun(m_p, m_op, m_api, m_serial); }
 
-void StandardReaderLink::startCapture(bool append)
+void StandardReaderLink::startCapture(RecordFile& capture, bool append)
 {
-    m_recorder.start(m_p, append, m_op);
-    // The old capture kept aside is named in the run's summary with the other old files.
-    if (const std::filesystem::path& kept = m_recorder.keptAs(); !kept.empty())
-        m_p.state.tally.kept.push_back(
-            {nameText(captureNameOf(m_p.state.DosyaAdi).filename()), nameText(kept.filename())});
+    m_recorder.start(m_p, capture, append, m_op);
     m_recordingPort.sheetStarts(!m_p.settings.isSekonic());
 }
 

@@ -33,7 +33,8 @@ public:
     void setUpBarcode() override;
     std::unique_ptr<SheetCycle> makeSheetCycle() override;
     // Every run keeps NAME.cap beside its data file unless turned off.
-    void startCapture(bool append) override;
+    bool keepsCapture() const override { return m_recorder.enabled(); }
+    void startCapture(RecordFile& capture, bool append) override;
     void sheetRead() override;
     void endCapture() override;
     void setCapture(bool on) { m_recorder.setEnabled(on); }

@@ -37,6 +37,7 @@ std::string writeErrorText(std::optional<int> which, const FileError& why)
 [[noreturn]] void endProgram(Operator& op, OutputFiles& files, std::optional<int> which, const FileError& why)
 {
     files.closeAll();
+    files.closeCapture();
     op.message(writeErrorText(which, why));
     throw ProgramEnd{"output file cannot be opened"};
 }
@@ -47,18 +48,7 @@ void showErrorCounter(Operator& op, bool visible)
     op.setVisible("Label2(3)", visible);
 }
 
-// Makes the claimed data file and, with a second tray, the error file ready for
-// records; the error when one of them fails.
-std::optional<FileError> startBoth(const Program& p, OutputFiles& files, RecordFile::Mode mode, Operator& op)
-{
-    std::optional<FileError> err = files.data.start(mode);
-    const bool tray = p.settings.CiftCikisTepsisi == 1;
-    if (tray && !err) err = files.error.start(mode);
-    showErrorCounter(op, tray);
-    return err;
-}
-
-// Why a run cannot use the file: named, so the operator knows which one to change.
+// Why a run cannot use a file: named, so the operator knows which one to change.
 std::string refusalText(const std::filesystem::path& file, FileFault fault)
 {
     const std::string name = nameText(file);
@@ -66,9 +56,40 @@ std::string refusalText(const std::filesystem::path& file, FileFault fault)
         return name +
                " dosyası başka bir okumada kullanılıyor.\r"
                "Bir dosyaya aynı anda tek okuma yazabilir."_cp;
+    if (fault == FileFault::NameTooLong)
+        return name +
+               ": dosya adı bu klasör için çok uzun.\r"
+               "Lütfen daha kısa bir dosya adı seçiniz."_cp;
     return name +
            " bir dosya değil (bir klasör ya da özel bir dosya).\r"
            "Lütfen başka bir dosya adı seçiniz."_cp;
+}
+
+// Where the old files went, one line each.
+std::string keptText(const std::vector<KeptAside>& kept)
+{
+    std::string text = "Yarıda kalmış bir değiştirme tamamlandı; önceki dosyalar silinmedi:"_cp;
+    for (const KeptAside& k : kept) text += "\r" + k.from + " dosyası "_cp + k.to + " adıyla saklandı."_cp;
+    return text;
+}
+
+std::string noteUnfitText(const std::filesystem::path& file, bool moved)
+{
+    std::string text = nameText(journalPathOf(file).filename()) +
+                       " notu dosyaya uymuyor (dosya kopyalanmış ya da başka bir programla değiştirilmiş olabilir)."_cp;
+    if (moved)
+        text += "\rSon satırın yarım kalan kısmı "_cp + nameText(tornPathOf(file).filename()) +
+                " dosyasına ayrıldı; kayıt sayılmadı."_cp;
+    return text;
+}
+
+// Every name the run may make beside the data file, for the check that they fit.
+std::vector<std::filesystem::path> namesBeside(const std::filesystem::path& DosyaAdi)
+{
+    std::vector<std::filesystem::path> names;
+    for (const std::filesystem::path& base : {DosyaAdi, errorPathOf(DosyaAdi), capturePathOf(DosyaAdi)})
+        for (const std::filesystem::path& name : {base, journalPathOf(base), tornPathOf(base)}) names.push_back(name);
+    return names;
 }
 
 // Told once the unfinished record of a killed run is set aside: which record it was
@@ -154,44 +175,7 @@ void splitIntoFields(Program& p, std::string_view line)
         if (kindLetter(p.layout, i) == 'R') p.tables.ArtanNumara.set(i, nextCounterFromRecord(p.tables.AlanDegeri[i]));
 }
 
-// The files a Replace keeps aside: the data file, and the error file when the run
-// writes one; each only when it holds something.
-std::vector<RecordFile*> filesToKeep(const Program& p, OutputFiles& files)
-{
-    std::vector<RecordFile*> out;
-    for (RecordFile* f : {&files.data, &files.error}) {
-        if (f == &files.error && p.settings.CiftCikisTepsisi != 1) continue;
-        if (f->exists() && f->file().size().value_or(0) > 0) out.push_back(f);
-    }
-    return out;
-}
-
 std::string nameOnly(const std::filesystem::path& path) { return nameText(path.filename()); }
-
-bool confirmReplace(const Program& p, Operator& op, OutputFiles& files, int32_t lines)
-{
-    const std::vector<RecordFile*> keep = filesToKeep(p, files);
-    if (keep.empty()) return true;
-    std::string text =
-        "Önceden okutulan "_cp + decimalText(lines) + " kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:"_cp;
-    for (RecordFile* f : keep)
-        text += "\r  " + nameOnly(f->file().path()) + " -> " + nameOnly(keptAsidePathOf(f->file().path()));
-    text += "\rYeni kağıtlar boş dosyaya yazılacak.\rDevam edilecek mi?"_cp;
-    return op.question(text, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
-}
-
-// A copy of each old file under NAME.N before the file is emptied, noted for the
-// run's summary; a copy that cannot be made ends the program as an emptying that
-// fails does, with nothing emptied.
-void keepAside(Program& p, Operator& op, OutputFiles& files)
-{
-    for (RecordFile* f : filesToKeep(p, files)) {
-        auto kept = f->keepAside();
-        if (const auto* err = std::get_if<FileError>(&kept)) endProgram(op, files, 3, *err);
-        if (const auto& to = std::get<std::optional<std::filesystem::path>>(kept))
-            p.state.tally.kept.push_back({nameOnly(f->file().path()), nameOnly(*to)});
-    }
-}
 
 } // namespace
 
@@ -199,33 +183,193 @@ bool knownValueHas(const Program& p, std::string_view value) { return p.tables.K
 
 void knownValueAdd(Program& p, std::string_view value) { p.tables.KayitliDegerler.insert(upper(value)); }
 
+std::filesystem::path errorPathOf(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path p = DosyaAdi;
+    p += ".hat";
+    return p;
+}
+
+std::filesystem::path capturePathOf(const std::filesystem::path& DosyaAdi)
+{
+    std::filesystem::path p = DosyaAdi;
+    p += ".cap";
+    return p;
+}
+
+uint64_t firstFreeNumber(const std::filesystem::path& DosyaAdi)
+{
+    for (uint64_t n = 1;; ++n) {
+        bool free = true;
+        for (const std::filesystem::path& base : {DosyaAdi, errorPathOf(DosyaAdi), capturePathOf(DosyaAdi)})
+            free = free && !somethingAt(numberedPathOf(base, n));
+        if (free) return n;
+    }
+}
+
+namespace {
+
+// The files of the run that hold something, in the order they are kept aside: the data
+// file last, so that while any old file is still in place the data file is too. An
+// empty file has nothing to keep and is simply written on.
+std::vector<RecordFile*> presentFiles(OutputFiles& files)
+{
+    std::vector<RecordFile*> present;
+    for (RecordFile* f : {&files.capture, &files.error, &files.data})
+        if (f->exists() && f->file().size().value_or(1) > 0) present.push_back(f);
+    return present;
+}
+
+// Replace asked again, naming where the old files go: one key must not empty a day's
+// records. No to it asks the append question again.
+bool confirmReplace(const Program& p, Operator& op, OutputFiles& files, int32_t lines)
+{
+    const std::vector<RecordFile*> keep = presentFiles(files);
+    if (keep.empty()) return true;
+    const uint64_t n = firstFreeNumber(p.state.DosyaAdi);
+    std::string text =
+        "Önceden okutulan "_cp + decimalText(lines) + " kağıt silinmeyecek; eski dosyalar şu adlarla saklanacak:"_cp;
+    for (auto f = keep.rbegin(); f != keep.rend(); ++f) // the data file first
+        text += "\r  " + nameOnly((*f)->path()) + " -> " + nameOnly(numberedPathOf((*f)->path(), n));
+    text += "\rYeni kağıtlar boş dosyaya yazılacak.\rDevam edilecek mi?"_cp;
+    return op.question(text, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
+}
+
+// Where a file went, for the run's summary: each ahead of the ones moved before it in the
+// same keeping aside (from `first` on), so that the data file, moved last, is named first.
+void noteKept(Program& p, size_t first, const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    auto& kept = p.state.tally.kept;
+    kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(std::min(first, kept.size())),
+                {nameOnly(from), nameOnly(to)});
+}
+
+// Moves the old files to NAME.n (one n for all), noted first in the data file's note
+// so that a run cut off half-way is finished by the next one (finishKeepingAside).
+std::optional<FileError> keepAside(Program& p, OutputFiles& files)
+{
+    const std::vector<RecordFile*> present = presentFiles(files);
+    if (present.empty()) return std::nullopt;
+    const std::filesystem::path& name = p.state.DosyaAdi;
+    const uint64_t n = firstFreeNumber(name);
+    for (RecordFile* f : present)
+        if (nameTooLong(numberedPathOf(f->path(), n)))
+            return FileError{FileFault::NameTooLong,
+                             nameText(numberedPathOf(f->path(), n).filename()) + ": " + "File name too long"};
+    if (auto err = files.data.noteKeepAs(n)) return err;
+    const size_t first = p.state.tally.kept.size();
+    for (RecordFile* f : present) {
+        const std::filesystem::path to = numberedPathOf(f->path(), n);
+        if (auto err = f->keepAside(to)) return err;
+        noteKept(p, first, f->path(), to);
+    }
+    if (auto err = syncFolder(name.parent_path(), p.fileWatch)) return err;
+    return files.data.noteKeepAs(0);
+}
+
+// A run cut off while it kept the old files aside: the rest follow under the noted N.
+std::optional<FileError> finishKeepingAside(Program& p, OutputFiles& files, uint64_t n)
+{
+    const size_t first = p.state.tally.kept.size();
+    for (RecordFile* f : presentFiles(files)) {
+        const std::filesystem::path to = numberedPathOf(f->path(), n);
+        if (somethingAt(to)) continue; // not ours to replace: the file stays where it is
+        if (auto err = f->keepAside(to)) return err;
+        noteKept(p, first, f->path(), to);
+    }
+    if (auto err = syncFolder(p.state.DosyaAdi.parent_path(), p.fileWatch)) return err;
+    return files.data.noteKeepAs(0);
+}
+
+// Makes the files of the run ready for records: made when missing, continued when
+// there. A file another run made first is a refusal; any other failure its error.
+struct StartFailure {
+    std::filesystem::path file;
+    FileError error;
+};
+std::optional<StartFailure> startAll(const Program& p, OutputFiles& files, Operator& op)
+{
+    const bool tray = p.settings.CiftCikisTepsisi == 1;
+    showErrorCounter(op, tray);
+    if (auto err = files.data.start()) return StartFailure{files.data.path(), *err};
+    if (tray)
+        if (auto err = files.error.start()) return StartFailure{files.error.path(), *err};
+    if (files.keepCapture)
+        if (auto err = files.capture.startWithoutJournal()) return StartFailure{files.capture.path(), *err};
+    return std::nullopt;
+}
+
+} // namespace
+
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
 {
     const bool tray = p.settings.CiftCikisTepsisi == 1;
     const std::filesystem::path& name = p.state.DosyaAdi;
-    std::filesystem::path errorName = name;
-    errorName += ".hat";
-    // Both files are claimed (checked and locked) before either is touched, so that a
-    // refused run leaves both as they were.
-    auto refuse = [&](const std::filesystem::path& which, const FileError& err) {
-        files.closeAll();
-        op.message(refusalText(which, err.fault), Icon::Exclamation);
+    const std::filesystem::path errorName = errorPathOf(name);
+    const std::filesystem::path captureName = capturePathOf(name);
+    // A refused run leaves every file as it was; an empty file it made for itself goes.
+    auto refuse = [&](const std::filesystem::path& which, FileFault fault) {
+        files.data.discardIfUnused();
+        files.error.discardIfUnused();
+        files.capture.discardIfUnused();
+        op.message(refusalText(which, fault), Icon::Exclamation);
         return OpenResult::Refused;
     };
-    if (auto err = files.data.claim(name)) return refuse(name, *err);
-    if (tray)
-        if (auto err = files.error.claim(errorName)) return refuse(errorName, *err);
+    // Every name the run may need must fit, or it would fail half-way later.
+    for (const std::filesystem::path& n : namesBeside(name))
+        if (nameTooLong(n)) return refuse(n, FileFault::NameTooLong);
 
-    auto recover = [&](RecordFile& file) -> uint64_t {
+    // Every file is claimed (checked and locked) before any is touched.
+    if (auto r = files.data.claim(name, p.fileWatch)) return refuse(r->file, r->error.fault);
+    if (tray || somethingAt(errorName))
+        if (auto r = files.error.claim(errorName, p.fileWatch)) return refuse(r->file, r->error.fault);
+    if ((files.keepCapture || somethingAt(captureName)) && !files.captureLeftAlone)
+        if (auto r = files.capture.claim(captureName, p.fileWatch)) return refuse(r->file, r->error.fault);
+
+    auto fail = [&](std::optional<int> which, const FileError& err) { endProgram(op, files, which, err); };
+    if (const auto& note = files.data.noteFound(); note && note->keepAs != 0) {
+        if (auto err = finishKeepingAside(p, files, note->keepAs)) fail(std::nullopt, *err);
+        op.message(keptText(p.state.tally.kept), Icon::Exclamation);
+    }
+
+    auto recover = [&](RecordFile& file) {
         auto r = file.recoverTornRecord();
-        if (auto* err = std::get_if<FileError>(&r)) endProgram(op, files, std::nullopt, *err);
-        return std::get<uint64_t>(r);
+        if (auto* err = std::get_if<FileError>(&r)) fail(std::nullopt, *err);
+        const RecordFile::Recovery done = std::get<RecordFile::Recovery>(r);
+        if (done.noteUnfit) op.message(noteUnfitText(file.path(), done.moved > 0), Icon::Exclamation);
+        return done.moved > 0 && !done.noteUnfit;
     };
-    const bool dataTorn = recover(files.data) > 0;
-    if (tray && recover(files.error) > 0) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
+    const bool dataTorn = recover(files.data);
+    if (recover(files.error)) op.message(tornText(true, errorName, std::nullopt), Icon::Exclamation);
+
+    // Replace, or a new data file: what the old batch left is kept aside, once every
+    // file the run needs has been claimed and its note can be written. Replace's second
+    // question named where they go; the run's summary names them again.
+    auto startAfresh = [&](int which) {
+        // A note another run made and holds meanwhile: that run has the file.
+        auto prepare = [&](RecordFile& file) {
+            auto err = file.prepareJournal();
+            if (err && err->fault == FileFault::InUse) return false;
+            if (err) fail(which, *err);
+            return true;
+        };
+        if (const auto& err = files.data.writeError()) fail(which, *err);
+        if (!prepare(files.data)) return refuse(files.data.path(), FileFault::InUse);
+        if (tray && !prepare(files.error)) return refuse(files.error.path(), FileFault::InUse);
+        if (auto err = keepAside(p, files)) fail(which, *err);
+        return OpenResult::Opened;
+    };
+    auto start = [&](int which) {
+        if (auto f = startAll(p, files, op)) {
+            if (f->error.fault == FileFault::InUse) return refuse(f->file, FileFault::InUse);
+            fail(which, f->error);
+        }
+        return OpenResult::Opened;
+    };
 
     if (!files.data.exists()) {
-        if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 1, *err);
+        if (startAfresh(1) == OpenResult::Refused) return OpenResult::Refused;
+        if (start(1) == OpenResult::Refused) return OpenResult::Refused;
         p.state.KagitSayisi = 0;
     } else {
         const ReadBack rb = readBack(p, files.data.file());
@@ -239,23 +383,22 @@ OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files)
         for (;;) {
             a = op.question(std::string(kAppendQuestion1) + decimalText(rb.lines) + "\r" + kAppendQuestion2,
                             Buttons::YesNoCancel, Icon::Stop);
-            // One key must not empty a day's records: No is asked again, naming where
-            // the old files go; No to that asks the first question again.
             if (a != Answer::No || confirmReplace(p, op, files, rb.lines)) break;
         }
         if (a == Answer::Yes) {
-            if (auto err = startBoth(p, files, RecordFile::Mode::Append, op)) endProgram(op, files, 2, *err);
+            if (start(2) == OpenResult::Refused) return OpenResult::Refused;
             files.appending = true;
             // The cut line is kept and ended, so that the next record starts a line of
             // its own instead of being joined to it.
             if (rb.lastCut)
-                if (auto err = files.data.writeLine({})) endProgram(op, files, 2, *err);
+                if (auto err = files.data.writeLine({})) fail(2, *err);
         } else if (a == Answer::No) {
-            keepAside(p, op, files);
-            if (auto err = startBoth(p, files, RecordFile::Mode::Replace, op)) endProgram(op, files, 3, *err);
+            if (startAfresh(3) == OpenResult::Refused) return OpenResult::Refused;
+            if (start(3) == OpenResult::Refused) return OpenResult::Refused;
             p.state.KagitSayisi = 0;
         } else {
             files.closeAll();
+            files.closeCapture();
             throw ProgramEnd{"Cancel to the append question"};
         }
     }

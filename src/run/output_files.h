@@ -17,21 +17,36 @@ namespace tarvel {
 
 class SheetDisplay;
 
-// The data file and, with a second output tray, the error file; open and locked from
-// DosyalariAc to the end of the run. Closing is safe at any time and more than once.
-// A further file that a run keeps beside the data file (NAME.something) is protected by
-// the data file's lock when it is opened only after DosyalariAc returned Opened and
-// closed before closeAll() returns.
+// Every file of a run beside its data file NAME, claimed together from DosyalariAc to
+// the end of the run: NAME, with a second output tray NAME.hat, the capture NAME.cap,
+// each with its note (.jrn) and torn file (.torn). A file of these that is there is
+// claimed even when the run does not write it, so that a new data file never starts
+// beside the old batch's error file or capture: they are kept aside with it.
 struct OutputFiles {
     RecordFile data;
     RecordFile error;
+    RecordFile capture;
+    // Set before DosyalariAc: the run keeps a capture; the capture is a file the run
+    // reads (a replay of it), neither claimed nor moved.
+    bool keepCapture = false;
+    bool captureLeftAlone = false;
     bool appending = false; // the operator chose to continue an existing data file
+    // The data file and the error file, closed; the capture stays with its recorder
+    // until the run is over (closeCapture).
     void closeAll()
     {
         data.close();
         error.close();
     }
+    void closeCapture() { capture.close(); }
 };
+
+// NAME.hat and NAME.cap of a data file NAME.
+std::filesystem::path errorPathOf(const std::filesystem::path& DosyaAdi);
+std::filesystem::path capturePathOf(const std::filesystem::path& DosyaAdi);
+
+// The first N for which NAME.N, NAME.hat.N and NAME.cap.N are all free.
+uint64_t firstFreeNumber(const std::filesystem::path& DosyaAdi);
 
 // The known-values list of kind "G" (the list box's exact match ignoring case).
 bool knownValueHas(const Program& p, std::string_view value);
@@ -39,14 +54,19 @@ void knownValueAdd(Program& p, std::string_view value);
 
 enum class OpenResult {
     Opened,
-    Refused, // the data or error file is not a regular file or another run holds it:
-             // the operator was told, nothing was written, and the run does not start
+    Refused, // a file of the run is not a regular file (or a link), another run holds
+             // it or took it first, or a name beside the data file would not fit: the
+             // operator was told, nothing was written, and the run does not start
 };
 
-// Opens the output files under the run's lock; sets aside a record that a killed run
-// left unfinished; reads back an existing data file and asks whether to append. Ends
-// the program (ProgramEnd, files closed) when a file cannot be opened or on Cancel to
-// the question.
+// Claims every file of the run (p.fileWatch sees every change made to them); finishes
+// keeping aside old files when a run was cut off doing it; sets aside a record that a
+// run cut off left unfinished; reads back an existing data file and asks whether to
+// append. Replace, and a new data file beside old ones, keep the old data, error and
+// capture files as NAME.N with one N, by rename, once every file the run needs is
+// claimed and can be written; Replace's second question says where they go, and
+// p.state.tally.kept where they went (in the order they were moved). Ends the program (ProgramEnd, files closed) when a
+// file cannot be opened or on Cancel to the question.
 OpenResult DosyalariAc(Program& p, Operator& op, OutputFiles& files);
 
 // The line of the current AlanDegeri: every non-"Q" field in order, with the separator

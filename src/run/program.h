@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace tarvel {
+
+class FileWatch;
 
 struct RunTables {
     PerField<std::string> AlanDegeri;  // the current sheet's values
@@ -91,6 +94,8 @@ struct RunState {
 
 struct Program {
     std::filesystem::path folder; // the program folder
+    // Sees every change a run makes to its files (tests, benchmarks); none by default.
+    FileWatch* fileWatch = nullptr;
     Settings settings;
     Layout layout;
     RunTables tables;

@@ -11,6 +11,8 @@
 
 namespace tarvel {
 
+class RecordFile;
+
 class ReaderLink {
 public:
     virtual ~ReaderLink() = default;
@@ -46,14 +48,20 @@ public:
     // beforeFirstSheet() must not repeat them.
     virtual std::unique_ptr<SheetCycle> makeSheetCycle() = 0;
 
-    // The run's capture of what the reader delivered: started once the output files are
-    // open (append: the data file is continued), each sheet handed over before its
-    // record (and after a sheet that gets none), closed at every end of the run. A link
-    // that keeps no capture does nothing.
     // True, after the link's own message, when a run must not write this data file or
     // its error file (a replay never writes over the capture it reads).
     virtual bool refusesDataFile(const std::filesystem::path& /*DosyaAdi*/) { return false; }
-    virtual void startCapture(bool /*append*/) {}
+    // Whether the link reads the file (a replay, its capture): the run neither claims
+    // nor moves it.
+    virtual bool readsFile(const std::filesystem::path& /*file*/) const { return false; }
+    // Whether the run keeps a capture of what the reader delivered; NAME.cap is then
+    // one of the files the run claims.
+    virtual bool keepsCapture() const { return false; }
+    // The run's capture: started in the file the run claimed, once the output files are
+    // open (append: the data file is continued), each sheet handed over before its
+    // record (and after a sheet that gets none), closed at every end of the run. A link
+    // that keeps no capture does nothing.
+    virtual void startCapture(RecordFile& /*capture*/, bool /*append*/) {}
     virtual void sheetRead() {}
     virtual void endCapture() {}
 };

@@ -144,8 +144,14 @@ ReadResult runReader(Program& p, Operator& op, ReaderLink& link, OutputFiles& fi
         hook = [&link](const std::string& Win, const std::string& Tip) { link.Window(Win, Tip); };
     if (FmtYukle(s.fmt_dosya, p.layout, op, hook) == LoadResult::Refused) return ReadResult::LayoutRefused;
 
+    files.keepCapture = link.keepsCapture();
+    files.captureLeftAlone = link.readsFile(capturePathOf(s.DosyaAdi));
     if (DosyalariAc(p, op, files) == OpenResult::Refused) return ReadResult::DataFileRefused;
-    link.startCapture(files.appending);
+    if (files.keepCapture) {
+        link.startCapture(files.capture, files.appending);
+        if (const auto& kept = files.capture.keptAs())
+            s.tally.kept.push_back({nameText(files.capture.path().filename()), nameText(kept->filename())});
+    }
     op.setText("Label2(0)", decimalText(s.KagitSayisi));
     op.setText("Label2(3)", decimalText(s.HataliSayisi));
     DegerleriSor(p, op);
@@ -210,6 +216,7 @@ ReadResult runWithFiles(Program& p, Operator& op, ReaderLink& link)
     const ScopeExit closed([&link, &files] {
         link.endCapture();
         files.closeAll();
+        files.closeCapture();
     });
     // A run the program's end or the terminal's last answer cut short still has its
     // tally ended, for the summary.

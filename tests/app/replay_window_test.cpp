@@ -22,8 +22,10 @@ void writeCapture(const std::filesystem::path& path, std::initializer_list<int> 
     head.connection = 2;
     head.machineName = "SIMULATOR";
     head.linesAsked = 10;
+    RecordFile file;
+    ASSERT_FALSE(file.claim(path));
     CaptureWriter w;
-    ASSERT_FALSE(w.open(path, head, false, {}));
+    ASSERT_FALSE(w.open(file, head, false));
     for (int column : columns) {
         std::string marks(10 * 48, '\0');
         marks[static_cast<size_t>(48 + column - 1)] = '\x30';

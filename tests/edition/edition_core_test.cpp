@@ -8,6 +8,7 @@
 #include "layout/layout_loader.h"
 #include "link/usb/usb_status.h"
 #include "run/display_text.h"
+#include "support/file_watch.h"
 #include "support/temp_folder.h"
 #include "support/usb_sim.h"
 
@@ -120,8 +121,13 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
     }
     p.settings.CiftCikisTepsisi = 1;
     writeFile(data(), "AA\r\n");
-    // The error file's note beside it cannot be made: the file cannot be opened for the run.
-    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
+    // The notes made beside the files cannot be put on the device: the files cannot be
+    // opened for the run.
+    test::RecordingWatch watch;
+    watch.onSync = [&](const std::filesystem::path& path) {
+        return path == dir ? FileWatch::Sync::Fail : FileWatch::Sync::Device;
+    };
+    p.fileWatch = &watch;
     for (Answer a : {Answer::Yes, Answer::No}) {
         SCOPED_TRACE(a == Answer::Yes ? "2: appending" : "3: replacing");
         op = ScriptedOperator{};
@@ -130,7 +136,9 @@ TEST_F(OlderFileErrors, EachOpeningFailureShowsOnlyTheBareMessageAndEndsTheProgr
         EXPECT_THROW(read(), ProgramEnd);
         EXPECT_EQ(op.messages(), std::vector<std::string>{kWriteError});
         EXPECT_FALSE(holdsOpen(data()));
+        EXPECT_EQ(readFile(data()), "AA\r\n");
     }
+    p.fileWatch = nullptr;
 }
 
 TEST_F(OlderFileErrors, RecordThatCannotBeWrittenShowsTheBareMessageAndEndsTheRun)
@@ -148,15 +156,15 @@ TEST_F(OlderFileErrors, RecordThatCannotBeWrittenShowsTheBareMessageAndEndsTheRu
         layout({fieldLine(2, "X")});
         op = ScriptedOperator{};
         link.sheets.clear();
-        // A record of 300 characters where every file may hold 200 bytes at most, as on a
-        // full device.
-        link.sheets.push_back({{{1, std::string(300, 'A')}}, c.outcome, SheetOutcome::Validate, true});
+        // A record of 600 characters where every file may hold 500 bytes at most (room
+        // for the notes kept beside the files), as on a full device.
+        link.sheets.push_back({{{1, std::string(600, 'A')}}, c.outcome, SheetOutcome::Validate, true});
         link.sheets.push_back({{{1, "CD"}}});
         rlimit old{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto handler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = old;
-        limited.rlim_cur = 200;
+        limited.rlim_cur = 500;
         setrlimit(RLIMIT_FSIZE, &limited);
         const ReadResult r = read();
         setrlimit(RLIMIT_FSIZE, &old);

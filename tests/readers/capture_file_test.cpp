@@ -14,15 +14,25 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-// The run's own set-aside of a torn tail.
-std::optional<FileError> setAside(const fs::path& path, uint64_t wholeLength)
-{
-    OsFile file;
-    if (auto err = file.open(path, OsFile::Access::ReadWrite, OsFile::Create::No)) return err;
-    const auto moved = setAsideTornTail(file, wholeLength);
-    if (const auto* err = std::get_if<FileError>(&moved)) return *err;
-    return std::nullopt;
-}
+// A writer on the capture as a run claims it (with its note and torn file).
+class ClaimedWriter {
+public:
+    std::optional<FileError> open(const fs::path& cap, const CaptureHead& head, bool append)
+    {
+        if (auto refused = m_file.claim(cap)) return refused->error;
+        return m_writer.open(m_file, head, append);
+    }
+    std::optional<FileError> write(const CaptureSheet& sheet) { return m_writer.write(sheet); }
+    void close()
+    {
+        m_writer.close();
+        m_file.close();
+    }
+
+private:
+    RecordFile m_file;
+    CaptureWriter m_writer;
+};
 
 CaptureHead usbHead()
 {
@@ -72,8 +82,8 @@ TEST(CaptureFile, RecordsReadBackAsWrittenAndASheetCostsLittle)
     test::TempFolder tmp;
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), false));
         for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheetOf(n)));
     }
     CaptureReader::Next last{};
@@ -93,8 +103,8 @@ TEST(CaptureFile, AppendSetsATornTailAsideAndContinuesAfterWholeRecords)
     test::TempFolder tmp;
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), false));
         ASSERT_FALSE(w.write(sheetOf(1)));
         ASSERT_FALSE(w.write(sheetOf(2)));
     }
@@ -102,8 +112,8 @@ TEST(CaptureFile, AppendSetsATornTailAsideAndContinuesAfterWholeRecords)
     const std::string torn = encodeCaptureSheet(sheetOf(3)).substr(0, 40);
     writeFile(cap, whole + torn);
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), true, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), true));
         ASSERT_FALSE(w.write(sheetOf(4)));
     }
     EXPECT_EQ(readFile(fs::path(cap.string() + ".torn")), torn);
@@ -135,8 +145,8 @@ TEST(CaptureFile, OtherFactsReplaceOrAForeignFileKeepTheOldFileAside)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         const std::string before = readFile(cap);
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, s.head, s.append, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, s.head, s.append));
         ASSERT_FALSE(w.write(sheetOf(1)));
         w.close();
         if (*s.keptAs) {
@@ -153,8 +163,8 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
     test::TempFolder tmp;
     const fs::path cap = tmp.path() / "A.dat.cap";
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), false, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), false));
         for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheetOf(n)));
     }
     const std::string bytes = readFile(cap);
@@ -195,8 +205,8 @@ TEST(CaptureFile, AnOlderVersionIsReadButNeverContinued)
     CaptureSheet oldSheet;
     oldSheet.exchanges.push_back({SerialExchange::Status, "0"});
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, old, false, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, old, false));
         ASSERT_FALSE(w.write(oldSheet));
     }
     const std::string written = readFile(cap);
@@ -210,8 +220,8 @@ TEST(CaptureFile, AnOlderVersionIsReadButNeverContinued)
         EXPECT_EQ(s, oldSheet);
     }
     {
-        CaptureWriter w;
-        ASSERT_FALSE(w.open(cap, usbHead(), true, setAside));
+        ClaimedWriter w;
+        ASSERT_FALSE(w.open(cap, usbHead(), true));
         ASSERT_FALSE(w.write(sheetOf(1)));
     }
     EXPECT_EQ(readFile(tmp.path() / "A.dat.cap.1"), written);

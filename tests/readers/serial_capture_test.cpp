@@ -48,7 +48,14 @@ struct SerialCapture : ::testing::Test {
     {
         SerialLink link(port, op, p.settings);
         SerialCycle cycle(p, op, link, options);
-        recorder.start(p, false, op);
+        // The capture beside the data file, claimed as a run claims it.
+        RecordFile capture;
+        std::filesystem::path name = p.state.DosyaAdi;
+        name += ".cap";
+        if (recorder.enabled()) {
+            ASSERT_FALSE(capture.claim(name));
+        }
+        recorder.start(p, capture, false, op);
         if (recording) recording->sheetStarts(false);
         EXPECT_EQ(cycle.readSheet(), SheetOutcome::Validate);
         EXPECT_EQ(p.tables.AlanDegeri[1], "A");
@@ -130,8 +137,10 @@ TEST_F(SerialCapture, AnOlderCaptureWithoutUnaskedBytesStillReplays)
                        {SerialExchange::Front, "19/\r"}};
     second.exchanges = {{SerialExchange::Status, "1"}};
     {
+        RecordFile file;
+        ASSERT_FALSE(file.claim(folder.path() / "old.cap"));
         CaptureWriter w;
-        ASSERT_FALSE(w.open(folder.path() / "old.cap", head, false, {}));
+        ASSERT_FALSE(w.open(file, head, false));
         ASSERT_FALSE(w.write(first));
         ASSERT_FALSE(w.write(second));
     }
@@ -157,8 +166,10 @@ TEST_F(SerialCapture, StatusesSentUnaskedReplayForEverySheet)
     CaptureSheet sheet;
     sheet.exchanges = {{SerialExchange::Status, "0"}, {SerialExchange::Lines, "013"}, {SerialExchange::Front, "19/\r"}};
     {
+        RecordFile file;
+        ASSERT_FALSE(file.claim(folder.path() / "N.cap"));
         CaptureWriter w;
-        ASSERT_FALSE(w.open(folder.path() / "N.cap", head, false, {}));
+        ASSERT_FALSE(w.open(file, head, false));
         for (int n = 0; n < 3; ++n) ASSERT_FALSE(w.write(sheet));
     }
     ReplaySource source(op, folder.path() / "N.cap");

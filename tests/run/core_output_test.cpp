@@ -5,6 +5,7 @@
 #include "common/program_end.h"
 #include "platform/os_file.h"
 #include "run/output_files.h"
+#include "support/file_watch.h"
 
 #include <csignal>
 #include <sys/stat.h>
@@ -298,25 +299,50 @@ TEST_F(OutputFilesTest, DataFileThatCannotBeCreatedEndsTheProgram)
     EXPECT_GT(op.messages()[0].size(), std::string("Dosya yazma hatası 1 "_cp).size());
 }
 
+// A run whose files cannot all be made ready ends or is refused before it changes
+// anything: the data file stays whole, whatever the answer.
 TEST_F(OutputFilesTest, ErrorFileThatCannotBeReplacedEndsTheProgram)
 {
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(2, "K")});
-    writeFile(data(), "AA\r\n");
-    // The error file's note beside it cannot be made: the file cannot be opened for the run.
-    std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
-    for (Answer a : {Answer::Yes, Answer::No}) {
-        SCOPED_TRACE(static_cast<int>(a));
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool folderAsNote;   // a folder in place of the error file's note
+        std::string message; // the start of the one message
+    } cases[] = {
+        {"note a folder, Yes", Answer::Yes, true, data("EXAM.dat.hat.jrn").string() + " bir dosya değil"_cp},
+        {"note a folder, No", Answer::No, true, data("EXAM.dat.hat.jrn").string() + " bir dosya değil"_cp},
+        // The folder's new entries (the notes beside the files) not on the device.
+        {"folder not synced, Yes", Answer::Yes, false, "Dosya yazma hatası 2 "_cp},
+        {"folder not synced, No", Answer::No, false, "Dosya yazma hatası 3 "_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(data(), "AA\r\n");
+        std::filesystem::remove(data("EXAM.dat.hat.jrn"));
+        if (c.folderAsNote) std::filesystem::create_directory(data("EXAM.dat.hat.jrn"));
+        RecordingWatch watch;
+        watch.onSync = [&](const std::filesystem::path& path) {
+            return !c.folderAsNote && path == dir ? FileWatch::Sync::Fail : FileWatch::Sync::Device;
+        };
+        p.fileWatch = &watch;
         op = ScriptedOperator{};
-        op.answer(a);
-        if (a == Answer::No) op.answer(Answer::Yes); // the old data file kept aside
-        EXPECT_THROW(read(), ProgramEnd);
-        const std::string expect = std::string("Dosya yazma hatası "_cp) + (a == Answer::Yes ? "2 " : "3 ");
+        op.answer(c.answer);
+        if (c.answer == Answer::No) op.answer(Answer::Yes); // the old files kept aside
+        if (c.folderAsNote) {
+            EXPECT_EQ(read(), ReadResult::DataFileRefused);
+            EXPECT_TRUE(op.questions().empty());
+        } else {
+            EXPECT_THROW(read(), ProgramEnd);
+        }
+        p.fileWatch = nullptr;
         ASSERT_EQ(op.messages().size(), 1u);
-        EXPECT_EQ(op.messages()[0].rfind(expect, 0), 0u);
+        EXPECT_EQ(op.messages()[0].rfind(c.message, 0), 0u) << op.messages()[0];
         EXPECT_FALSE(holdsOpen(data()));
-        // No had emptied the data file before the error file failed, as opening does.
-        EXPECT_EQ(readFile(data()), a == Answer::Yes ? "AA\r\n" : "");
+        EXPECT_EQ(readFile(data()), "AA\r\n");
+        EXPECT_FALSE(std::filesystem::exists(data("EXAM.dat.1")));
+        std::filesystem::remove_all(data("EXAM.dat.hat.jrn"));
     }
 }
 
@@ -397,9 +423,8 @@ TEST_F(OutputFilesTest, UnfinishedRecordsOfAKilledRunAreSetAsideAndNamed)
     p.settings.CiftCikisTepsisi = 1;
     layout({fieldLine(2, "K")});
     auto noteUnfinished = [](const std::filesystem::path& file, uint64_t start) {
-        OsFile f;
-        ASSERT_FALSE(f.open(file, OsFile::Access::Read, OsFile::Create::No));
-        writeFile(journalPathOf(file), journalText({*f.identity(), start, 4, JournalNote::kNone}));
+        const std::string before = readFile(file).substr(0, start);
+        writeFile(journalPathOf(file), journalText({start, 4, JournalNote::kNone, 0, before, std::nullopt}));
     };
     writeFile(data(), "AA\r\nBB\r\nC");
     noteUnfinished(data(), 8);

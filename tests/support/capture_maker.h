@@ -66,7 +66,8 @@ class CaptureMaker {
 public:
     CaptureMaker(const std::filesystem::path& path, const CaptureHead& head)
     {
-        if (auto err = m_writer.open(path, head, false, {})) throw std::runtime_error(err->description);
+        if (auto refused = m_file.claim(path)) throw std::runtime_error(refused->error.description);
+        if (auto err = m_writer.open(m_file, head, false)) throw std::runtime_error(err->description);
     }
     void add(const CaptureSheet& sheet)
     {
@@ -74,6 +75,7 @@ public:
     }
 
 private:
+    RecordFile m_file; // claimed as a run claims it, held until the writer is done
     CaptureWriter m_writer;
 };
 
