@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     tarvel::CaptureReader reader;
-    std::string why;
-    if (!reader.openBytes(file, why)) return 0;
+    if (reader.openBytes(file)) return 0;
     tarvel::CaptureSheet sheet;
     int64_t sheets = 0;
     while (reader.next(sheet) == tarvel::CaptureReader::Next::Sheet) {
@@ -73,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string copy = std::string(tarvel::captureMagic()) + tarvel::encodeCaptureHead(reader.head()) +
                            tarvel::encodeCaptureSheet(sheet);
         tarvel::CaptureSheet back;
-        if (!again.openBytes(std::move(copy), why) || again.next(back) != tarvel::CaptureReader::Next::Sheet ||
+        if (again.openBytes(std::move(copy)) || again.next(back) != tarvel::CaptureReader::Next::Sheet ||
             !(back == sheet) || !(again.head() == reader.head()))
             std::abort();
     }

@@ -49,9 +49,9 @@ bool runLevelsReport(Program& p, Operator& op, const LevelsRequest& request, std
 {
     const bool english = p.settings.Lisan == 1;
     CaptureReader reader;
-    std::string why;
-    if (!reader.open(request.capture, why)) {
-        op.message(shown(request.capture) + text(" bir okuma kaydı değil ("_cp) + why + ").", Icon::Exclamation);
+    if (const std::optional<FileError> err = reader.open(request.capture)) {
+        op.message(shown(request.capture) + text(" bir okuma kaydı değil ("_cp) + err->description + ").",
+                   Icon::Exclamation);
         return false;
     }
     const CaptureHead head = reader.head();
@@ -82,6 +82,7 @@ bool runLevelsReport(Program& p, Operator& op, const LevelsRequest& request, std
     }
 
     LevelsReport report;
+    std::string why;
     if (!buildLevelsReport(request.capture, p.layout, decodeContext(p), options, report, why)) {
         op.message(shown(request.capture) + text(" bir okuma kaydı değil ("_cp) + why + ").", Icon::Exclamation);
         return false;

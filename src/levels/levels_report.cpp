@@ -113,7 +113,10 @@ public:
     bool run(const std::filesystem::path& path, std::string& why)
     {
         CaptureReader reader;
-        if (!reader.open(path, why)) return false;
+        if (const std::optional<FileError> err = reader.open(path)) {
+            why = err->description;
+            return false;
+        }
         m_r.capture = path;
         m_r.head = reader.head();
         m_base.ctx.CiftYuzluKagit = m_r.head.doubleSidedSheet;
@@ -292,8 +295,7 @@ private:
         }
 
         CaptureReader reader;
-        std::string why;
-        if (!reader.open(path, why)) return;
+        if (reader.open(path)) return;
         CapturedMarks& marks = *m_marks;
         CaptureSheet sheet;
         std::vector<bool> differs(alts.size());

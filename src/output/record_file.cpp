@@ -392,9 +392,8 @@ std::optional<FileError> RecordFile::keepAside(const std::filesystem::path& to)
     return std::nullopt;
 }
 
-std::optional<FileError> RecordFile::startWithoutJournal()
+std::optional<FileError> RecordFile::openAtEnd()
 {
-    if (m_writeError) return *m_writeError;
     if (!m_file.isOpen()) {
         if (auto err = makeHeld(m_file, m_path, m_watch)) return *err;
         m_folderDirty = true;
@@ -403,6 +402,13 @@ std::optional<FileError> RecordFile::startWithoutJournal()
     if (!size) return named(m_path, ioError());
     m_end = *size;
     m_tail = bytesBefore(m_end);
+    return std::nullopt;
+}
+
+std::optional<FileError> RecordFile::startWithoutJournal()
+{
+    if (m_writeError) return *m_writeError;
+    if (auto err = openAtEnd()) return err;
     if (auto err = syncFolderOnce()) return named(m_path, *err);
     m_started = true;
     return std::nullopt;
@@ -413,14 +419,7 @@ std::optional<FileError> RecordFile::start()
     if (m_writeError) return *m_writeError;
     // The note first: a file whose note cannot be made is refused before it is made.
     if (auto err = prepareJournal()) return err;
-    if (!m_file.isOpen()) {
-        if (auto err = makeHeld(m_file, m_path, m_watch)) return *err;
-        m_folderDirty = true;
-    }
-    const std::optional<uint64_t> size = m_file.size();
-    if (!size) return named(m_path, ioError());
-    m_end = *size;
-    m_tail = bytesBefore(m_end);
+    if (auto err = openAtEnd()) return err;
     // A note left from the file kept aside or from another file must not be read as
     // this file's.
     if (m_found || m_journalDamaged) {

@@ -136,6 +136,8 @@ public:
     void discardIfUnused();
 
 private:
+    // The file opened (made and held when missing) and its end and last bytes taken.
+    std::optional<FileError> openAtEnd();
     std::optional<FileError> writeNote(const JournalNote& note);
     std::optional<FileError> clearNote();
     std::optional<FileError> openTorn();

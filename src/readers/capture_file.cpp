@@ -307,7 +307,7 @@ CaptureReader::Raw CaptureReader::readRecord(char& kind, std::string& raw, bool 
     return Raw::Record;
 }
 
-bool CaptureReader::start(std::string& why)
+std::optional<FileError> CaptureReader::start()
 {
     std::string magic(kMagic.size(), '\0');
     char kind = 0;
@@ -316,31 +316,28 @@ bool CaptureReader::start(std::string& why)
     if (readBytes(magic.data(), magic.size()) && magic == kMagic && readRecord(kind, raw) == Raw::Record &&
         kind == kHeadKind)
         head = decodeHead(raw);
-    if (!head) {
-        why = "not a capture";
-        return false;
-    }
+    if (!head) return FileError{FileFault::Other, "not a capture"};
     m_head = std::move(*head);
     m_whole = m_read;
-    return true;
+    return std::nullopt;
 }
 
-bool CaptureReader::open(const std::filesystem::path& path, std::string& why)
+std::optional<FileError> CaptureReader::open(const std::filesystem::path& path)
 {
     if (auto err = m_file.open(path, OsFile::Access::Read, OsFile::Create::No)) {
-        why = err->fault == FileFault::NotRegular ? "not a regular file" : err->description;
-        return false;
+        if (err->fault == FileFault::NotRegular) err->description = "not a regular file";
+        return err;
     }
     m_size = m_file.size().value_or(0);
-    return start(why);
+    return start();
 }
 
-bool CaptureReader::openBytes(std::string bytes, std::string& why)
+std::optional<FileError> CaptureReader::openBytes(std::string bytes)
 {
     m_bytes = std::move(bytes);
     m_pos = 0;
     m_size = m_bytes.size();
-    return start(why);
+    return start();
 }
 
 CaptureReader::Next CaptureReader::next(CaptureSheet& sheet)
@@ -412,8 +409,7 @@ std::optional<FileError> CaptureWriter::open(RecordFile& file, const CaptureHead
         bool continued = false;
         if (append) {
             CaptureReader reader;
-            std::string why;
-            if (reader.open(file.path(), why) && reader.head() == head) {
+            if (!reader.open(file.path()) && reader.head() == head) {
                 while (reader.skip() == CaptureReader::Next::Sheet) {
                 }
                 // A torn tail is set aside so that this run appends after whole records.

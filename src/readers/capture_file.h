@@ -138,10 +138,10 @@ public:
     CaptureReader(const CaptureReader&) = delete;
     CaptureReader& operator=(const CaptureReader&) = delete;
 
-    // False (with the reason) when the file cannot be read or is not a capture.
-    bool open(const std::filesystem::path& path, std::string& why);
+    // Why not, when the file cannot be read or is not a capture.
+    std::optional<FileError> open(const std::filesystem::path& path);
     // Reads from bytes in memory (the fuzz target, tests).
-    bool openBytes(std::string bytes, std::string& why);
+    std::optional<FileError> openBytes(std::string bytes);
     const CaptureHead& head() const { return m_head; }
 
     enum class Next { Sheet, End, Damaged };
@@ -161,7 +161,7 @@ private:
     enum class Raw { Record, End, Damaged };
     Raw readRecord(char& kind, std::string& body, bool inflate = true);
     bool readBytes(char* out, size_t n);
-    bool start(std::string& why);
+    std::optional<FileError> start();
 
     OsFile m_file;
     std::string m_bytes; // when reading from memory

@@ -32,9 +32,10 @@ ReplaySource::ReplaySource(Operator& op, std::filesystem::path path) : m_op(op),
 
 bool ReplaySource::open()
 {
-    std::string why;
-    if (m_reader.open(m_path, why)) return true;
-    m_op.message(displayName(m_path) + text(" bir okuma kaydı değil ("_cp) + why + ").", Icon::Exclamation);
+    const std::optional<FileError> err = m_reader.open(m_path);
+    if (!err) return true;
+    m_op.message(displayName(m_path) + text(" bir okuma kaydı değil ("_cp) + err->description + ").",
+                 Icon::Exclamation);
     return false;
 }
 

@@ -62,8 +62,7 @@ std::string deckOf(int sheets, bool backAndBarcode = false, int faulty = -1)
 std::vector<size_t> recordOffsets(const std::string& cap)
 {
     tarvel::CaptureReader reader;
-    std::string why;
-    if (!reader.openBytes(cap, why)) return {};
+    if (reader.openBytes(cap)) return {};
     std::vector<size_t> at{tarvel::captureMagic().size()};
     do {
         at.push_back(reader.wholeLength());

@@ -441,8 +441,8 @@ TEST_F(LevelsReportTest, WhatIfShortcutAgreesWithDecodingEveryField)
 
                 // Every field of every sheet decoded at both thresholds.
                 CaptureReader reader;
-                std::string why;
-                ASSERT_TRUE(reader.open(path, why));
+                const std::optional<FileError> err = reader.open(path);
+                ASSERT_FALSE(err) << err->description;
                 CapturedMarks marks(reader.head(), layout);
                 DecodeContext base = ctx;
                 base.CiftYuzluKagit = reader.head().doubleSidedSheet;

@@ -21,6 +21,19 @@ using test::writeFile;
 
 const std::string kWhole = "AAAA\r\nBBBB\r\n"; // 12 bytes of whole records
 
+// What recovering the claimed file did, as text, so that a failure shows all of it.
+std::string recoveryText(uint64_t moved, bool noteUnfit)
+{
+    return "moved " + std::to_string(moved) + (noteUnfit ? ", the note did not fit" : "");
+}
+std::string recoveryOf(RecordFile& f)
+{
+    const auto r = f.recoverTornRecord();
+    if (const auto* err = std::get_if<FileError>(&r)) return "failed: " + err->description;
+    const auto& done = std::get<RecordFile::Recovery>(r);
+    return recoveryText(done.moved, done.noteUnfit);
+}
+
 FileIdentity identityOf(const fs::path& file)
 {
     OsFile f;
@@ -106,10 +119,7 @@ TEST(RecordFileRecovery, OnlyAnUnfinishedRecordOfOurOwnIsSetAside)
         RecordFile f;
         ASSERT_FALSE(f.claim(data));
         ASSERT_TRUE(f.exists());
-        auto r = f.recoverTornRecord();
-        ASSERT_TRUE(std::holds_alternative<RecordFile::Recovery>(r)) << std::get<FileError>(r).description;
-        EXPECT_EQ(std::get<RecordFile::Recovery>(r).moved, c.moved);
-        EXPECT_EQ(std::get<RecordFile::Recovery>(r).noteUnfit, c.unfit);
+        EXPECT_EQ(recoveryOf(f), recoveryText(c.moved, c.unfit));
         EXPECT_EQ(readFile(data), c.fileAfter);
         EXPECT_EQ(readFile(tornPathOf(data)), c.tornAfter);
         f.close();
@@ -126,10 +136,7 @@ TEST(RecordFileRecovery, VersionOneNotesOfTheFileItselfAreStillRead)
     writeFile(journalPathOf(data), versionOneNote(identityOf(data), 12, 6, 2));
     RecordFile f;
     ASSERT_FALSE(f.claim(data));
-    auto r = f.recoverTornRecord();
-    ASSERT_TRUE(std::holds_alternative<RecordFile::Recovery>(r));
-    EXPECT_EQ(std::get<RecordFile::Recovery>(r).moved, 3u);
-    EXPECT_FALSE(std::get<RecordFile::Recovery>(r).noteUnfit);
+    EXPECT_EQ(recoveryOf(f), recoveryText(3, false));
     EXPECT_EQ(readFile(data), kWhole);
     EXPECT_EQ(readFile(tornPathOf(data)), "XYCCC");
 }
@@ -159,10 +166,7 @@ TEST(RecordFileRecovery, ANoteFindsItsRecordInACopiedFolder)
     ASSERT_NE(identityOf(data), identityOf(original / "EXAM.dat"));
     RecordFile f;
     ASSERT_FALSE(f.claim(data));
-    auto r = f.recoverTornRecord();
-    ASSERT_TRUE(std::holds_alternative<RecordFile::Recovery>(r));
-    EXPECT_EQ(std::get<RecordFile::Recovery>(r).moved, 20u);
-    EXPECT_FALSE(std::get<RecordFile::Recovery>(r).noteUnfit);
+    EXPECT_EQ(recoveryOf(f), recoveryText(20, false));
     EXPECT_EQ(readFile(data), kWhole);
     EXPECT_EQ(readFile(tornPathOf(data)), bytes.substr(12));
 }

@@ -69,8 +69,8 @@ CaptureSheet sheetOf(int n)
 std::vector<CaptureSheet> readAll(const fs::path& path, CaptureReader::Next& last)
 {
     CaptureReader r;
-    std::string why;
-    EXPECT_TRUE(r.open(path, why)) << why;
+    const std::optional<FileError> err = r.open(path);
+    EXPECT_FALSE(err) << err->description;
     std::vector<CaptureSheet> out;
     CaptureSheet s;
     while ((last = r.next(s)) == CaptureReader::Next::Sheet) out.push_back(s);
@@ -92,8 +92,8 @@ TEST(CaptureFile, RecordsReadBackAsWrittenAndASheetCostsLittle)
     ASSERT_EQ(sheets.size(), 3u);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(sheets[static_cast<size_t>(n)], sheetOf(n));
     CaptureReader r;
-    std::string why;
-    ASSERT_TRUE(r.open(cap, why));
+    const std::optional<FileError> err = r.open(cap);
+    ASSERT_FALSE(err) << err->description;
     EXPECT_EQ(r.head(), usbHead());
     EXPECT_LT(encodeCaptureSheet(sheetOf(1)).size(), 1024u);
 }
@@ -178,8 +178,8 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
         std::string damaged = bytes;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x21);
         CaptureReader r;
-        std::string why;
-        ASSERT_TRUE(r.openBytes(damaged, why));
+        const std::optional<FileError> err = r.openBytes(damaged);
+        ASSERT_FALSE(err) << err->description;
         CaptureSheet s;
         EXPECT_EQ(r.next(s), CaptureReader::Next::Sheet);
         EXPECT_EQ(r.next(s), CaptureReader::Next::Sheet);
@@ -188,8 +188,7 @@ TEST(CaptureFile, DamageEndsTheReadingAfterTheWholeSheets)
     }
     for (const std::string& notOne : {std::string(), std::string(capture_format::kMagic), bytes.substr(0, 30)}) {
         CaptureReader r;
-        std::string why;
-        EXPECT_FALSE(r.openBytes(notOne, why));
+        EXPECT_TRUE(r.openBytes(notOne));
     }
 }
 
@@ -212,8 +211,8 @@ TEST(CaptureFile, AnOlderVersionIsReadButNeverContinued)
     const std::string written = readFile(cap);
     {
         CaptureReader r;
-        std::string why;
-        ASSERT_TRUE(r.open(cap, why)) << why;
+        const std::optional<FileError> err = r.open(cap);
+        ASSERT_FALSE(err) << err->description;
         EXPECT_EQ(r.head(), old);
         CaptureSheet s;
         ASSERT_EQ(r.next(s), CaptureReader::Next::Sheet);
@@ -226,14 +225,14 @@ TEST(CaptureFile, AnOlderVersionIsReadButNeverContinued)
     }
     EXPECT_EQ(readFile(tmp.path() / "A.dat.cap.1"), written);
     CaptureReader r;
-    std::string why;
-    ASSERT_TRUE(r.open(cap, why)) << why;
+    const std::optional<FileError> err = r.open(cap);
+    ASSERT_FALSE(err) << err->description;
     EXPECT_EQ(r.head().version, CaptureHead{}.version);
     // A version this program does not know yet is no capture it can read.
     CaptureHead future = usbHead();
     future.version = static_cast<uint8_t>(CaptureHead{}.version + 1);
     CaptureReader f;
-    EXPECT_FALSE(f.openBytes(std::string(captureMagic()) + encodeCaptureHead(future), why));
+    EXPECT_TRUE(f.openBytes(std::string(captureMagic()) + encodeCaptureHead(future)));
 }
 
 } // namespace

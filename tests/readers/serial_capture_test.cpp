@@ -71,8 +71,8 @@ struct SerialCapture : ::testing::Test {
     std::vector<CaptureSheet> sheetsOf(const fs::path& cap)
     {
         CaptureReader r;
-        std::string why;
-        EXPECT_TRUE(r.open(cap, why)) << why;
+        const std::optional<FileError> err = r.open(cap);
+        EXPECT_FALSE(err) << err->description;
         std::vector<CaptureSheet> out;
         CaptureSheet s;
         while (r.next(s) == CaptureReader::Next::Sheet) out.push_back(s);

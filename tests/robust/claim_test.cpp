@@ -96,17 +96,7 @@ TEST(OneClaim, APathThatIsALinkToAnotherRunsFileIsRefused)
     copyProgramFolder("usb", tmp / "program");
     copyProgramFolder("usb", tmp / "second" / "program");
     auto first = startRun(tmp.path(), "EXAM", "1\nn\n", deckOf(1, 300), 10, "first");
-    const auto until = Clock::now() + 20s;
-    auto written = [&] {
-        std::error_code ec;
-        const auto size = fs::file_size(tmp / "EXAM.dat", ec);
-        return ec ? 0 : size;
-    };
-    while (written() < kRecordWidth + 2) {
-        ASSERT_FALSE(first->wait(0ms)) << readFile(tmp / "first.err");
-        ASSERT_LT(Clock::now(), until) << "the first run wrote nothing";
-        std::this_thread::sleep_for(1ms);
-    }
+    ASSERT_TRUE(firstRecordWritten(*first, tmp / "EXAM.dat", tmp / "first.err"));
     // A second run whose data file is another name of the first run's capture or note
     // (a hard link, as a copy tool or an operator may leave), with Replace: it must not
     // empty or move them under the first run.

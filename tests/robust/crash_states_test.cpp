@@ -397,8 +397,7 @@ protected:
                                                   bool* damaged = nullptr) const
     {
         CaptureReader r;
-        std::string why;
-        if (!r.openBytes(bytes, why)) return std::nullopt;
+        if (r.openBytes(bytes)) return std::nullopt;
         std::vector<int> ids;
         CaptureSheet sheet;
         CaptureReader::Next n;
@@ -419,8 +418,8 @@ protected:
         const Scenario plain("reference", false, false, Answer::Yes, {});
         run(plain, ref.path(), sheets, Answer::Yes, none);
         CaptureReader r;
-        std::string why;
-        ASSERT_TRUE(r.open(ref / "EXAM.dat.cap", why)) << why;
+        const std::optional<FileError> err = r.open(ref / "EXAM.dat.cap");
+        ASSERT_FALSE(err) << err->description;
         CaptureSheet sheet;
         for (const Sheet& s : sheets) {
             ASSERT_EQ(r.next(sheet), CaptureReader::Next::Sheet);

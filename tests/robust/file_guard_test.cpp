@@ -28,17 +28,7 @@ TEST(OneRunPerDataFile, ASecondProcessIsRefusedAndTheFirstKeepsEveryRecord)
     options.out = tmp / "first.out";
     options.err = tmp / "first.err";
     Child first(options);
-    const auto until = Clock::now() + 20s;
-    auto written = [&] {
-        std::error_code ec;
-        const auto size = fs::file_size(tmp / "EXAM.dat", ec);
-        return ec ? 0 : size;
-    };
-    while (written() < kRecordWidth + 2) {
-        ASSERT_FALSE(first.wait(0ms)) << "the first run ended early: " << readFile(tmp / "first.err");
-        ASSERT_LT(Clock::now(), until) << "the first run wrote nothing";
-        std::this_thread::sleep_for(1ms);
-    }
+    ASSERT_TRUE(firstRecordWritten(first, tmp / "EXAM.dat", tmp / "first.err"));
 
     // A second run on the same file, from another folder: replacing it (No) would empty
     // it under the first, appending (Yes) would interleave counters.

@@ -225,6 +225,22 @@ inline std::vector<std::string> wholeRecords(const std::string& bytes)
 // sheet it came from.
 inline constexpr size_t kRecordWidth = 20;
 
+// Waits (up to 20 s) until a running child has written its first whole record to
+// `data`: fails when the child ends first (`log` is its standard error) or writes nothing.
+inline ::testing::AssertionResult firstRecordWritten(Child& child, const fs::path& data, const fs::path& log)
+{
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        std::error_code ec;
+        const auto size = fs::file_size(data, ec);
+        if (!ec && size >= kRecordWidth + 2) return ::testing::AssertionSuccess();
+        if (child.wait(std::chrono::milliseconds(0)))
+            return ::testing::AssertionFailure() << "the run ended early: " << readFile(log);
+        if (Clock::now() > until) return ::testing::AssertionFailure() << "the run wrote nothing";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 inline std::string answersOf(int n)
 {
     std::string a;
