@@ -41,6 +41,8 @@ public:
     virtual bool isEnabled(std::string_view control) const = 0;
     virtual bool isVisible(std::string_view control) const = 0;
     virtual bool isChecked(std::string_view control) const = 0;
+    // The control that has the keyboard focus, by its table name; empty for none.
+    virtual std::string focused() const = 0;
     // Where the control lies within its parent, in the view's pixels, and the view's
     // dots per inch: the tables' twips become those pixels by pixelRect (controls.h).
     virtual PixelRect pixels(std::string_view control) const = 0;

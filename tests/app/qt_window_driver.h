@@ -58,7 +58,10 @@ public:
     }
     void key(int key, bool ctrl = false, bool shift = false) override
     {
-        const Qt::Key k = key == kKeyEscape ? Qt::Key_Escape : key == kKeyEnter ? Qt::Key_Return : Qt::Key(key);
+        const Qt::Key k = key == kKeyEscape  ? Qt::Key_Escape
+                          : key == kKeyEnter ? Qt::Key_Return
+                          : key == kKeyTab   ? Qt::Key_Tab
+                                             : Qt::Key(key);
         Qt::KeyboardModifiers m;
         if (ctrl) m |= Qt::ControlModifier;
         if (shift) m |= Qt::ShiftModifier;
@@ -101,6 +104,15 @@ public:
     {
         QWidget* w = widget(control);
         return w != nullptr && w->isVisibleTo(&m_w);
+    }
+    std::string focused() const override
+    {
+        // The control itself, or the control a part of it belongs to (a list's edit box).
+        for (const QWidget* w = QApplication::focusWidget(); w != nullptr && w != &m_w; w = w->parentWidget()) {
+            const std::string name = utf8(w->objectName());
+            if (findControl(mainWindowTable(), name) != nullptr) return name;
+        }
+        return {};
     }
     bool isChecked(std::string_view control) const override
     {

@@ -2,6 +2,7 @@
 #include "qt_window_driver.h"
 #include "support/stub_link.h"
 #include "support/temp_folder.h"
+#include "window/standard_link_factory.h"
 #include "window/window_cases.h"
 
 #include <QApplication>
@@ -23,13 +24,20 @@ protected:
 
 TEST_P(QtWindowCases, Run)
 {
-    window = std::make_unique<MainWindow>(
-        folder.path(), [](Program& p, Operator&) { return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p)); },
-        nullptr, &dialogs);
+    const WindowCase& c = windowCases()[GetParam()];
+    ReaderLinkFactory makeLink = [](Program& p, Operator&) {
+        return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p));
+    };
+    if (c.demo) {
+        useDemoFolder(folder.path());
+        makeLink = standardReaderLinkFactory(false);
+    }
+    window = std::make_unique<MainWindow>(folder.path(), makeLink, nullptr, &dialogs);
     window->show();
     QApplication::setActiveWindow(window.get());
     QtWindowDriver driver(*window);
-    windowCases()[GetParam()].run(driver, dialogs);
+    c.run(driver, dialogs);
+    if (c.demo) leaveDemoFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Qt, QtWindowCases, ::testing::Range<size_t>(0, windowCases().size()), windowCaseName);

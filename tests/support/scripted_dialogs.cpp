@@ -4,6 +4,7 @@ namespace tarvel {
 
 Answer ScriptedDialogs::message(const MessageBoxRequest& request)
 {
+    if (onAsk) onAsk();
     messages.push_back(request);
     if (request.buttons == Buttons::Ok) return Answer::Ok;
     if (m_answers.empty()) {
@@ -17,6 +18,7 @@ Answer ScriptedDialogs::message(const MessageBoxRequest& request)
 
 std::optional<std::string> ScriptedDialogs::inputBox(const InputBoxRequest& request)
 {
+    if (onAsk) onAsk();
     inputs.push_back(request);
     if (m_texts.empty()) {
         unexpected.push_back(request.prompt);
@@ -29,6 +31,7 @@ std::optional<std::string> ScriptedDialogs::inputBox(const InputBoxRequest& requ
 
 std::optional<std::filesystem::path> ScriptedDialogs::chooseOpenFile(const OpenFileRequest& request)
 {
+    if (onAsk) onAsk();
     fileRequests.push_back(request);
     if (m_files.empty()) {
         unexpected.push_back(request.title);

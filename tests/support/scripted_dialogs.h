@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     std::optional<std::string> inputBox(const InputBoxRequest& request) override;
     std::optional<std::filesystem::path> chooseOpenFile(const OpenFileRequest& request) override;
     bool openInBrowser(const std::filesystem::path& file) override;
+
+    // Runs as each box is asked for, before it is answered: a test looks at the window
+    // as the operator would then.
+    std::function<void()> onAsk;
 
     std::vector<MessageBoxRequest> messages; // every box, in order
     std::vector<InputBoxRequest> inputs;

@@ -196,6 +196,22 @@ bool Win32Driver::isChecked(std::string_view control) const
     return w != nullptr && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+std::string Win32Driver::focused() const
+{
+    HWND f = GetFocus();
+    if (f == nullptr) return {};
+    // The control itself, else the one whose part it is (a list's edit box); frames and
+    // pictures hold controls without being their parts.
+    for (const ControlRow& c : mainWindowTable().controls)
+        if (m_view.control(c.name) == f) return std::string(c.name);
+    for (const ControlRow& c : mainWindowTable().controls) {
+        if (c.kind == ControlKind::Frame || c.kind == ControlKind::Picture) continue;
+        HWND w = m_view.control(c.name);
+        if (w != nullptr && IsChild(w, f)) return std::string(c.name);
+    }
+    return {};
+}
+
 PixelRect Win32Driver::pixelsOf(HWND w) const
 {
     if (w == nullptr) return {};

@@ -28,6 +28,7 @@ public:
     bool isEnabled(std::string_view control) const override;
     bool isVisible(std::string_view control) const override;
     bool isChecked(std::string_view control) const override;
+    std::string focused() const override;
     PixelRect pixels(std::string_view control) const override;
     int dpi() const override { return m_view.dpi(); }
     bool ended() const override { return m_view.ended(); }

@@ -4,6 +4,7 @@
 #include "win32/dpi.h"
 #include "win32/main_window.h"
 #include "win32_driver.h"
+#include "window/standard_link_factory.h"
 #include "window/window_cases.h"
 
 #include <windows.h>
@@ -37,15 +38,22 @@ protected:
 
 TEST_P(Win32WindowCases, Run)
 {
-    view = std::make_unique<win32::MainWindowView>(
-        folder.path(), dialogs,
-        [](Program& p, Operator&) { return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p)); },
-        [this](const std::string& what) { errors.push_back(what); });
+    const WindowCase& c = windowCases()[GetParam()];
+    ReaderLinkFactory makeLink = [](Program& p, Operator&) {
+        return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p));
+    };
+    if (c.demo) {
+        useDemoFolder(folder.path());
+        makeLink = standardReaderLinkFactory(false);
+    }
+    view = std::make_unique<win32::MainWindowView>(folder.path(), dialogs, makeLink,
+                                                   [this](const std::string& what) { errors.push_back(what); });
     view->start();
     view->show();
     Win32Driver driver(*view);
     driver.settle();
-    windowCases()[GetParam()].run(driver, dialogs);
+    c.run(driver, dialogs);
+    if (c.demo) leaveDemoFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, Win32WindowCases, ::testing::Range<size_t>(0, windowCases().size()), windowCaseName);

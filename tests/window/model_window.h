@@ -167,6 +167,7 @@ public:
     bool isEnabled(std::string_view control) const override { return m_view.at(control).enabled; }
     bool isVisible(std::string_view control) const override { return m_view.at(control).visible; }
     bool isChecked(std::string_view control) const override { return m_view.at(control).checked; }
+    std::string focused() const override { return m_view.focused; }
     PixelRect pixels(std::string_view control) const override { return pixelRect(m_view.at(control).rect, kDesignDpi); }
     int dpi() const override { return kDesignDpi; }
     bool ended() const override { return m_view.quitCalled; }

@@ -3,6 +3,8 @@
 // table: the model with a recording view here, the Qt window in tests/app, the Win32
 // window under Wine. Each case gets a window freshly started on an empty program folder
 // whose questions the scripted dialogs answer.
+#include "support/capture_maker.h"
+#include "support/env.h"
 #include "support/scripted_dialogs.h"
 #include "window/window_driver.h"
 #include "window/window_model.h"
@@ -10,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,27 @@ namespace tarvel::test {
 struct WindowCase {
     const char* name;
     void (*run)(WindowDriver& w, ScriptedDialogs& dialogs);
+    // The window starts on a copy of the demo program folder, reading from the simulated
+    // USB library that delivers the demo deck (useDemoFolder), instead of an empty
+    // folder and a stub reader.
+    bool demo = false;
 };
+
+// The demo program folder's files copied into folder (one by one: MinGW's library
+// refuses a whole-folder copy into a folder that exists), and the simulated library
+// told to deliver its deck. leaveDemoFolder undoes the latter.
+inline void useDemoFolder(const std::filesystem::path& folder)
+{
+    const char* source = std::getenv("TARVEL_SOURCE_DIR");
+    const std::filesystem::path demo = std::filesystem::path(source != nullptr ? source : ".") / "examples" / "demo";
+    for (const auto& entry : std::filesystem::directory_iterator(demo))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    setEnv("OMRAPI_SIM_DECK", (folder / "sinav.deck").string());
+}
+
+inline void leaveDemoFolder() { unsetEnv("OMRAPI_SIM_DECK"); }
 
 namespace window_cases {
 
@@ -233,6 +257,115 @@ inline void focusIsVisibleOnEveryControl(WindowDriver& w, ScriptedDialogs&)
     }
 }
 
+// Tab and Shift+Tab in the open settings panel go round its own controls, each once,
+// and never leave it; Shift+Tab retraces Tab's way.
+inline void tabGoesRoundTheSettingsPanel(WindowDriver& w, ScriptedDialogs&)
+{
+    w.focus("Command3");
+    ASSERT_TRUE(w.press("Command3"));
+    w.focus("Command4");
+    ASSERT_EQ(w.focused(), "Command4");
+    std::vector<std::string> round;
+    for (int i = 0; i < 60 && (round.empty() || round.back() != "Command4"); ++i) {
+        w.key(kKeyTab);
+        round.push_back(w.focused());
+        const ControlRow* c = findControl(mainWindowTable(), round.back());
+        ASSERT_NE(c, nullptr) << "the focus left the window's controls after " << round.size() << " Tabs";
+        ASSERT_TRUE(insidePanel(*c)) << round.back();
+        EXPECT_TRUE(w.isVisible(round.back()) && w.isEnabled(round.back())) << round.back();
+    }
+    ASSERT_EQ(round.back(), "Command4") << "Tab comes round to OK";
+    std::vector<std::string> sorted = round;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each stop once in a round";
+    EXPECT_GE(round.size(), 20u);
+    for (const char* stop : {"Text1", "Check9", "Option4(0)"})
+        EXPECT_NE(std::find(round.begin(), round.end(), stop), round.end()) << stop;
+    EXPECT_EQ(std::find(round.begin(), round.end(), "Text3"), round.end()) << "off until its box is ticked";
+
+    for (size_t i = round.size() - 1; i-- > 0;) {
+        w.key(kKeyTab, false, true);
+        EXPECT_EQ(w.focused(), round[i]);
+    }
+    w.key(kKeyTab, false, true);
+    EXPECT_EQ(w.focused(), "Command4") << "and round again";
+    EXPECT_TRUE(w.isVisible("Frame4")) << "Tab never closes the panel";
+}
+
+// The demo deck read through Read: the summary at the run's end counts the sheets that
+// got no record and names each with what the reader said, so that the operator knows
+// which to feed again; after the language button it says so in English.
+inline void demoDeckSummaryNamesTheSheetsWithoutARecord(WindowDriver& w, ScriptedDialogs& dialogs)
+{
+    ASSERT_EQ(w.text("Combo1"), "SINAV");
+    dialogs.chooseFile(w.folder() / "OUT");
+    // The session's fixed value, the counter's start, then the deck's two questions:
+    // go on after the open cover, and stop at the empty hopper.
+    dialogs.type("2026-BAHAR");
+    dialogs.type("1");
+    dialogs.answer(Answer::Yes);
+    dialogs.answer(Answer::No);
+    ASSERT_TRUE(w.press("Command1"));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+    EXPECT_EQ(w.text("Label2(0)"), "18");
+
+    std::vector<std::string> summary;
+    std::istringstream lines(w.text("RunStatus"));
+    for (std::string line; std::getline(lines, line);) summary.push_back(line);
+    ASSERT_EQ(summary.size(), 6u) << w.text("RunStatus");
+    EXPECT_EQ(summary[0], "Okuma bitti: tepside kağıt kalmadı. (Tepsi Boş)");
+    EXPECT_EQ(summary[1], "Beslenen kağıt: 24, kaydedilen: 18, hatalı: 4, kaydı olmayan: 2");
+    EXPECT_EQ(summary[3], "Yeniden okutulacak kağıtlar:");
+    EXPECT_EQ(summary[4], "  14. kağıt: Çift kağıt geçti - okuyucu geçti");
+    EXPECT_EQ(summary[5], "  17. kağıt: Ana gövde : Kapak açık - \"Evet\" ile devam edildi");
+
+    ASSERT_TRUE(w.press("Command13"));
+    ASSERT_TRUE(w.press("Command4"));
+    const std::string english = w.text("RunStatus");
+    EXPECT_NE(english.find("Sheets fed: 24, recorded: 18, bad: 4, without a record: 2\n"), std::string::npos)
+        << english;
+    EXPECT_NE(english.find("Feed these sheets again:\n  sheet 14: "), std::string::npos) << english;
+}
+
+// The replay command: the capture chosen first, then Read's own steps on the layout in
+// the list and a data file. While it reads, the window says so in its language and marks
+// the questions as the recording's; the title is left as it was.
+inline void replayReadsACaptureUnderItsBanner(WindowDriver& w, ScriptedDialogs& dialogs)
+{
+    const std::filesystem::path folder = w.folder();
+    writeWindowCaseFile(folder / "TEST.fmt", "10=48=12= =*= =\r\n02=02=03=06=0=Y=ABCD=C1=AD=\r\n");
+    {
+        CaptureMaker capture(folder / "batch.cap", usbHead(10));
+        capture.add(usbSheet({"", "...Z"}, 10, 10)); // AD marked B
+    }
+    ASSERT_TRUE(w.press("Command13"));
+    ASSERT_TRUE(w.press("Command4"));
+    const std::string title = w.text("Form1");
+    ASSERT_TRUE(w.type("Combo1", "TEST"));
+    dialogs.chooseFile(folder / "batch.cap");
+    dialogs.chooseFile(folder / "again");
+    dialogs.answer(Answer::No); // the capture's end, as an empty hopper
+    std::vector<std::string> shownWhenAsked;
+    dialogs.onAsk = [&] { shownWhenAsked.push_back(w.text("RunStatus")); };
+    ASSERT_TRUE(w.press("ReplayButton"));
+    dialogs.onAsk = nullptr;
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    ASSERT_FALSE(dialogs.fileRequests[0].filters.empty());
+    EXPECT_EQ(dialogs.fileRequests[0].filters[0].patterns, "*.cap") << "the capture first";
+    EXPECT_EQ(windowCaseFile(folder / "again.dat"), " B  \r\n");
+    ASSERT_GE(shownWhenAsked.size(), 3u);
+    EXPECT_EQ(shownWhenAsked.front(), "") << "nothing read yet while the capture is chosen";
+    EXPECT_EQ(shownWhenAsked.back().substr(0, shownWhenAsked.back().find('\n')), "REPLAYING THE CAPTURE batch.cap");
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text.rfind("(From the capture)\n", 0), 0u) << dialogs.messages.back().text;
+    EXPECT_EQ(w.text("RunStatus").rfind("Reading ended: the hopper is empty.", 0), 0u) << w.text("RunStatus");
+    EXPECT_EQ(w.text("Form1"), title) << "the replay was for this Read alone";
+    EXPECT_TRUE(w.isEnabled("Command1"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 inline void exitEndsTheProgram(WindowDriver& w, ScriptedDialogs&)
 {
     ASSERT_TRUE(w.type("Text13", "7"));
@@ -290,6 +423,9 @@ inline const std::vector<WindowCase>& windowCases()
         {"ControlsStandWhereTheTableSays", controlsStandWhereTheTableSays},
         {"ExitEndsTheProgram", exitEndsTheProgram},
         {"FocusIsVisibleOnEveryControl", focusIsVisibleOnEveryControl},
+        {"TabGoesRoundTheSettingsPanel", tabGoesRoundTheSettingsPanel},
+        {"DemoDeckSummaryNamesTheSheetsWithoutARecord", demoDeckSummaryNamesTheSheetsWithoutARecord, true},
+        {"ReplayReadsACaptureUnderItsBanner", replayReadsACaptureUnderItsBanner},
         {"ReplaceKeepsTheOldFileAndTheCaptionsSayWhichFile", replaceKeepsTheOldFileAndTheCaptionsSayWhichFile},
     };
     return cases;
