@@ -62,8 +62,9 @@ private:
 std::unique_ptr<TextOutput> standardError();
 std::unique_ptr<LineInput> standardInput();
 
-// The console was made for this process alone: on Windows, a double click on the
-// program opened it, and it closes with the program. Never so elsewhere.
+// The console was made for this process alone and its input and messages are that
+// console's: on Windows, a double click on the program opened it, and it closes with
+// the program. Never so with either of them redirected, nor elsewhere.
 bool consoleOwnedAlone();
 
 } // namespace tarvel

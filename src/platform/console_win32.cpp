@@ -81,8 +81,12 @@ std::unique_ptr<LineInput> standardInput()
 
 bool consoleOwnedAlone()
 {
+    // A program without a console of its own that starts this one with pipes (a
+    // script's runner) also gets it a console made for it alone, which nobody looks at:
+    // only input and messages on that console are an operator's.
     DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1;
+    return GetConsoleProcessList(processes, 2) == 1 && isConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+           isConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 } // namespace tarvel
