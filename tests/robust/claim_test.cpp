@@ -77,7 +77,12 @@ TEST(OneClaim, RunsStartedAtOnceOnANewFileLeaveOneWinnerAndInUseMessages)
             if (status == 2) {
                 ++refused;
                 EXPECT_EQ(out, "") << "a refused run prints no closing line";
-                EXPECT_NE(err.find(data + ".dat" + kInUse), std::string::npos) << tag << ": " << err;
+                // The in-use file is the data file or one beside it (the winner may already
+                // hold its capture when this run comes to claim it).
+                const size_t inUse = err.find(kInUse);
+                ASSERT_NE(inUse, std::string::npos) << tag << ": " << err;
+                const size_t name = err.rfind(data + ".dat", inUse);
+                EXPECT_TRUE(name != std::string::npos && err.find('\n', name) > inUse) << tag << ": " << err;
             } else {
                 EXPECT_EQ(status, 0) << tag << ": " << err;
                 ++winners;
