@@ -160,15 +160,24 @@ bool Win32Driver::focusIsVisible(std::string_view control)
     if (w == nullptr) return false;
     const std::vector<uint32_t> before = drawnPixels(w);
     focus(control);
-    HWND focused = GetFocus();
-    if (focused != w && !IsChild(w, focused)) return false;
-    // A text box shows the focus by its blinking caret.
-    GUITHREADINFO gui{};
-    gui.cbSize = sizeof(gui);
-    if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && gui.hwndCaret != nullptr &&
-        (gui.hwndCaret == w || IsChild(w, gui.hwndCaret)) && (gui.flags & GUI_CARETBLINKING) != 0)
-        return true;
-    return visiblyChanged(before, drawnPixels(w));
+    // Wine may finish what the focus change draws a moment later on a busy machine: the
+    // control is looked at again for a short while before it counts as unchanged.
+    for (int look = 0; look < 20; ++look) {
+        if (look > 0) {
+            Sleep(25);
+            settle();
+        }
+        HWND focused = GetFocus();
+        if (focused != w && !IsChild(w, focused)) continue;
+        // A text box shows the focus by its blinking caret.
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof(gui);
+        if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) && gui.hwndCaret != nullptr &&
+            (gui.hwndCaret == w || IsChild(w, gui.hwndCaret)) && (gui.flags & GUI_CARETBLINKING) != 0)
+            return true;
+        if (visiblyChanged(before, drawnPixels(w))) return true;
+    }
+    return false;
 }
 
 std::string Win32Driver::text(std::string_view control) const { return windowTextOf(m_view.control(control)); }
