@@ -4,6 +4,7 @@
 // to after each sheet. The view here draws nothing, so the figure is the model's own
 // share; a sheet of 360 ms is a reader's 10,000 sheets an hour.
 #include "run/run_tally.h"
+#include "support/silent_view.h"
 #include "window/dialogs.h"
 #include "window/window_model.h"
 #include "window/window_view.h"
@@ -18,24 +19,10 @@ namespace {
 
 using namespace tarvel;
 
-class NoView : public WindowView {
+// Only the texts are kept from being optimised away: the model's work is what is measured.
+class NoView : public test::SilentView {
 public:
     void setText(std::string_view, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-    void setEnabled(std::string_view, bool) override {}
-    void setVisible(std::string_view, bool) override {}
-    void setChecked(std::string_view, bool) override {}
-    void setColours(std::string_view, Rgb, Rgb) override {}
-    void setRect(std::string_view, const TwipsRect&) override {}
-    void setItems(std::string_view, const std::vector<std::string>&) override {}
-    void setFocus(std::string_view) override {}
-    void setDefaultButton(std::string_view) override {}
-    void repaint(std::string_view, const PixelPicture&) override {}
-    void startTimer(std::string_view, int) override {}
-    void stopTimer(std::string_view) override {}
-    void showAboutBox() override {}
-    void closeAboutBox() override {}
-    void pumpEvents() override {}
-    void quit() override {}
 };
 
 class NoDialogs : public Dialogs {

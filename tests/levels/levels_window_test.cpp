@@ -3,6 +3,7 @@
 // is said in a message box.
 #include "support/capture_maker.h"
 #include "support/files.h"
+#include "support/silent_view.h"
 #include "support/temp_folder.h"
 #include "window/dialogs.h"
 #include "window/window_model.h"
@@ -16,26 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tarvel;
-
-class QuietView : public WindowView {
-public:
-    void setText(std::string_view, std::string_view) override {}
-    void setEnabled(std::string_view, bool) override {}
-    void setVisible(std::string_view, bool) override {}
-    void setChecked(std::string_view, bool) override {}
-    void setColours(std::string_view, Rgb, Rgb) override {}
-    void setRect(std::string_view, const TwipsRect&) override {}
-    void setItems(std::string_view, const std::vector<std::string>&) override {}
-    void setFocus(std::string_view) override {}
-    void setDefaultButton(std::string_view) override {}
-    void repaint(std::string_view, const PixelPicture&) override {}
-    void startTimer(std::string_view, int) override {}
-    void stopTimer(std::string_view) override {}
-    void showAboutBox() override {}
-    void closeAboutBox() override {}
-    void pumpEvents() override {}
-    void quit() override {}
-};
 
 // Notes every box shown and every file opened; the browser starts or not as told.
 class ScriptedDialogs : public Dialogs {
@@ -68,7 +49,7 @@ TEST(LevelsWindowCommand, WritesThePageOfTheDataFilesCaptureAndOpensItInTheBrows
         test::CaptureMaker maker(folder / "EXAM.dat.cap", test::usbHead(6));
         maker.add(test::usbSheet({"C....", ".5", "..96"}, 6));
     }
-    QuietView view;
+    test::SilentView view;
     ScriptedDialogs dialogs;
     MainWindowModel model(folder, view, dialogs, nullptr);
     model.startUp();

@@ -3,6 +3,7 @@
 // for Enter. Started from a console it shares, or with its input and messages sent
 // through pipes, it ends at once. The run here ends before reading (no such program
 // folder), which is enough to reach the end.
+#include "platform/console.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -113,13 +114,10 @@ bool typeEnter()
     return ok;
 }
 
+// For a failure's message.
 std::string utf8(const std::wstring& w)
 {
-    if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
+    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(w.data()), w.size()));
 }
 
 class ConsolePause : public ::testing::Test {
