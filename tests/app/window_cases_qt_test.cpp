@@ -1,8 +1,6 @@
 // The shared window cases against the Qt window, worked by Qt's own events.
 #include "qt_window_driver.h"
-#include "support/stub_link.h"
 #include "support/temp_folder.h"
-#include "window/standard_link_factory.h"
 #include "window/window_cases.h"
 
 #include <QApplication>
@@ -25,13 +23,7 @@ protected:
 TEST_P(QtWindowCases, Run)
 {
     const WindowCase& c = windowCases()[GetParam()];
-    ReaderLinkFactory makeLink = [](Program& p, Operator&) {
-        return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p));
-    };
-    if (c.demo) {
-        useDemoFolder(folder.path());
-        makeLink = standardReaderLinkFactory(false);
-    }
+    const ReaderLinkFactory makeLink = caseReaderLink(c, folder.path());
     window = std::make_unique<MainWindow>(folder.path(), makeLink, nullptr, &dialogs);
     window->show();
     QApplication::setActiveWindow(window.get());

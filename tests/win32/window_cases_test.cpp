@@ -1,10 +1,8 @@
 // The shared window cases against the Win32 window, worked by Windows messages.
-#include "support/stub_link.h"
 #include "support/temp_folder.h"
 #include "win32/dpi.h"
 #include "win32/main_window.h"
 #include "win32_driver.h"
-#include "window/standard_link_factory.h"
 #include "window/window_cases.h"
 
 #include <windows.h>
@@ -39,13 +37,7 @@ protected:
 TEST_P(Win32WindowCases, Run)
 {
     const WindowCase& c = windowCases()[GetParam()];
-    ReaderLinkFactory makeLink = [](Program& p, Operator&) {
-        return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p));
-    };
-    if (c.demo) {
-        useDemoFolder(folder.path());
-        makeLink = standardReaderLinkFactory(false);
-    }
+    const ReaderLinkFactory makeLink = caseReaderLink(c, folder.path());
     view = std::make_unique<win32::MainWindowView>(folder.path(), dialogs, makeLink,
                                                    [this](const std::string& what) { errors.push_back(what); });
     view->start();

@@ -6,6 +6,8 @@
 #include "support/capture_maker.h"
 #include "support/env.h"
 #include "support/scripted_dialogs.h"
+#include "support/stub_link.h"
+#include "window/standard_link_factory.h"
 #include "window/window_driver.h"
 #include "window/window_model.h"
 
@@ -46,6 +48,16 @@ inline void useDemoFolder(const std::filesystem::path& folder)
 }
 
 inline void leaveDemoFolder() { unsetEnv("OMRAPI_SIM_DECK"); }
+
+// The reader link a case's window is made with: the stub reader on the empty folder, or
+// on the demo folder (copied in here) the standard link to the simulated library.
+inline ReaderLinkFactory caseReaderLink(const WindowCase& c, const std::filesystem::path& folder)
+{
+    if (!c.demo)
+        return [](Program& p, Operator&) { return std::unique_ptr<ReaderLink>(std::make_unique<StubLink>(p)); };
+    useDemoFolder(folder);
+    return standardReaderLinkFactory(false);
+}
 
 namespace window_cases {
 
